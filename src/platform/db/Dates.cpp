@@ -1,0 +1,72 @@
+#include "db/Dates.h"
+
+#include <QRegularExpression>
+
+namespace zcps::dates {
+
+std::optional<QDate> parseDate(const QString& text)
+{
+    static const QRegularExpression re(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})$"));
+    const auto m = re.match(text.trimmed());
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    if (!d.isValid())
+        return std::nullopt;
+    return d;
+}
+
+std::optional<QDate> parseMonth(const QString& text)
+{
+    static const QRegularExpression re(QStringLiteral("^(\\d{4})-(\\d{2})$"));
+    const auto m = re.match(text.trimmed());
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), 1);
+    if (!d.isValid())
+        return std::nullopt;
+    return d;
+}
+
+namespace {
+
+std::optional<QDate> storedDate(const QVariant& stored)
+{
+    if (stored.isNull())
+        return std::nullopt;
+    if (stored.metaType().id() == QMetaType::QDate)
+        return stored.toDate();
+    if (stored.metaType().id() == QMetaType::QDateTime)
+        return stored.toDateTime().date();
+    const QString s = stored.toString().trimmed();
+    // ISO date, possibly with a time part after it.
+    static const QRegularExpression re(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})"));
+    const auto m = re.match(s);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    return d.isValid() ? std::optional<QDate>(d) : std::nullopt;
+}
+
+} // namespace
+
+QString formatDate(const QVariant& stored)
+{
+    if (const auto d = storedDate(stored))
+        return d->toString(QStringLiteral("yyyy-MM-dd"));
+    return stored.isNull() ? QString() : stored.toString().trimmed();
+}
+
+QString formatMonth(const QVariant& stored)
+{
+    if (const auto d = storedDate(stored))
+        return d->toString(QStringLiteral("yyyy-MM"));
+    return stored.isNull() ? QString() : stored.toString().trimmed();
+}
+
+QString toStorage(const QDate& date)
+{
+    return date.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+} // namespace zcps::dates

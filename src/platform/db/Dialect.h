@@ -1,0 +1,32 @@
+#pragma once
+
+#include "db/Connection.h"
+
+#include <QString>
+
+namespace zcps::db {
+
+// Column kinds of our schema source; each engine spells them its own way.
+enum class ColumnType { Text, Int, Float, Date, Blob };
+
+// What truly differs between the two engines. Everything else is written once in plain SQL.
+class Dialect
+{
+public:
+    virtual ~Dialect() = default;
+    [[nodiscard]] virtual Engine engine() const = 0;
+    // Column type with case-insensitive comparison for text.
+    [[nodiscard]] virtual QString columnType(ColumnType type) const = 0;
+    // The surrogate key column every table has.
+    [[nodiscard]] virtual QString ridColumn() const = 0;
+    // Today's date as an expression.
+    [[nodiscard]] virtual QString currentDate() const = 0;
+    // Statements a fresh database needs before any table (extensions and the like).
+    [[nodiscard]] virtual QStringList prelude() const = 0;
+    // Appended to an INSERT so that it yields the new RID as its one row; empty where lastInsertId works.
+    [[nodiscard]] virtual QString returningRid() const = 0;
+
+    static const Dialect& forEngine(Engine engine);
+};
+
+} // namespace zcps::db

@@ -1,0 +1,67 @@
+#include "TestDatabase.h"
+#include "TestSupport.h"
+
+#include "db/Connection.h"
+#include "db/Transaction.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace zcps;
+using zcps::db::Engine;
+
+class ConnectionTest : public test::EngineTest
+{
+};
+
+TEST_P(ConnectionTest, failed_statement_inside_transaction_leaves_nothing)
+{
+    auto t = test::TestDatabase::empty(engine());
+    auto& c = t->connection();
+    c.execute(QStringLiteral("CREATE TABLE t1 (RID integer primary key, a integer)"));
+    {
+        db::Transaction tx(c);
+        c.execute(QStringLiteral("INSERT INTO t1 (RID, a) VALUES (?, ?)"), {1, 10});
+        EXPECT_THROW(c.execute(QStringLiteral("INSERT INTO nosuch (a) VALUES (1)")), db::DbError);
+    }
+    EXPECT_FALSE(c.inTransaction());
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT count(*) FROM t1")).toInt(), 0);
+}
+
+ZCPS_ON_BOTH_ENGINES(ConnectionTest);
+
+TEST(Connection, missing_file_is_reported_and_not_created)
+{
+    const QString path = QDir(test::programFolder()).filePath(QStringLiteral("nothere.mdb"));
+    db::Connection c;
+    try {
+        c.open(path);
+        FAIL() << "opened a missing file";
+    } catch (const db::DbError& e) {
+        EXPECT_FALSE(e.code().isEmpty());
+        EXPECT_FALSE(e.text().isEmpty());
+    }
+    EXPECT_FALSE(c.isOpen());
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST(Connection, file_that_is_not_a_database_is_refused)
+{
+    const QString path = QDir(test::programFolder()).filePath(QStringLiteral("Data.mdb"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    db::Connection c;
+    EXPECT_THROW(c.open(path), db::DbError);
+    EXPECT_FALSE(c.isOpen());
+}
+
+TEST(Connection, data_source_kinds)
+{
+    EXPECT_TRUE(db::Connection::isFilePath(QStringLiteral("/opt/zcps/Data.mdb")));
+    EXPECT_TRUE(db::Connection::isFilePath(QStringLiteral("Data.mdb")));
+    EXPECT_FALSE(db::Connection::isFilePath(QStringLiteral("(Local)")));
+    EXPECT_FALSE(db::Connection::isFilePath(QStringLiteral("127.0.0.1:5432")));
+    EXPECT_FALSE(db::Connection::isFilePath(QStringLiteral("office-server")));
+}

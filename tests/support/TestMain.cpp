@@ -1,0 +1,48 @@
+#include "TestSupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// Each test runs in a fresh, empty program folder.
+class ProgramFolderListener : public ::testing::EmptyTestEventListener
+{
+public:
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        m_dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/zcps-test-XXXXXX"));
+        qputenv("ZCPS_HOME", m_dir->path().toUtf8());
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        m_dir.reset();
+        qunsetenv("ZCPS_HOME");
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+} // namespace
+
+QString zcps::test::programFolder()
+{
+    return qEnvironmentVariable("ZCPS_HOME");
+}
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("zcps-test"));
+    ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ProgramFolderListener);
+    return RUN_ALL_TESTS();
+}

@@ -1,1 +1,99 @@
-int main() { return 0; }
+#include "db/DbError.h"
+#include "schema/DatabaseMaker.h"
+
+#include <cstdio>
+#include <QCoreApplication>
+#include <QStringList>
+
+using zcps::schema::DatabaseMaker;
+
+namespace {
+
+const char* const kUsage =
+    "usage: zcps-db create <file> [--demo] [--force]\n"
+    "       zcps-db create --server <host[:port]|(Local)> --db <name> [--demo] [--force]\n"
+    "       zcps-db template <file> [--force]\n"
+    "\n"
+    "create    a database with every table, the code sets and the field dictionary;\n"
+    "          --demo adds a unit tree and persons of each type\n"
+    "template  the exchange template database (SendData/Data.mdb): the same, without units or persons\n"
+    "--force   replace an existing file, or drop and recreate a server database that holds tables\n";
+
+int usage(const QString& problem)
+{
+    std::fprintf(stderr, "zcps-db: %s\n\n%s", qUtf8Printable(problem), kUsage);
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = QCoreApplication::arguments().mid(1);
+    if (args.isEmpty() || args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
+        std::fputs(kUsage, args.isEmpty() ? stderr : stdout);
+        return args.isEmpty() ? 2 : 0;
+    }
+
+    const QString command = args.takeFirst();
+    if (command != QLatin1String("create") && command != QLatin1String("template"))
+        return usage(QStringLiteral("unknown command \"%1\"").arg(command));
+
+    bool demo = false;
+    bool force = false;
+    QString server;
+    QString dbName;
+    QString file;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args.at(i);
+        if (a == QLatin1String("--demo") && command == QLatin1String("create")) {
+            demo = true;
+        } else if (a == QLatin1String("--force")) {
+            force = true;
+        } else if ((a == QLatin1String("--server") || a == QLatin1String("--db")) &&
+                   command == QLatin1String("create")) {
+            if (i + 1 >= args.size())
+                return usage(QStringLiteral("%1 needs a value").arg(a));
+            (a == QLatin1String("--server") ? server : dbName) = args.at(++i);
+        } else if (a.startsWith(QLatin1String("--"))) {
+            return usage(QStringLiteral("unknown option %1").arg(a));
+        } else if (file.isEmpty()) {
+            file = a;
+        } else {
+            return usage(QStringLiteral("more than one file named"));
+        }
+    }
+
+    const bool onServer = !server.isEmpty() || !dbName.isEmpty();
+    if (onServer && (server.isEmpty() || dbName.isEmpty()))
+        return usage(QStringLiteral("--server and --db go together"));
+    if (onServer && !file.isEmpty())
+        return usage(QStringLiteral("name a file or a server, not both"));
+    if (!onServer && file.isEmpty())
+        return usage(QStringLiteral("no database file named"));
+
+    const auto content = command == QLatin1String("template")
+                             ? DatabaseMaker::Content::Template
+                             : (demo ? DatabaseMaker::Content::Demo : DatabaseMaker::Content::Main);
+    try {
+        if (onServer) {
+            DatabaseMaker::createOnServer(server, dbName, content, force);
+            std::printf("zcps-db: created database %s on %s\n", qUtf8Printable(dbName),
+                        qUtf8Printable(server));
+        } else {
+            DatabaseMaker::createFile(file, content, force);
+            std::printf("zcps-db: created %s\n", qUtf8Printable(file));
+        }
+    } catch (const zcps::db::DbError& e) {
+        std::fprintf(stderr, "zcps-db: %s\n", qUtf8Printable(e.text()));
+        if (!e.purpose().isEmpty() && e.code() != QLatin1String("exists") &&
+            e.code() != QLatin1String("usage"))
+            std::fprintf(stderr, "  while: %s\n", qUtf8Printable(e.purpose()));
+        return 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "zcps-db: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

@@ -2,6 +2,8 @@
 
 #include "schema/SchemaBuilder.h"
 
+#include <map>
+#include <mutex>
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QDir>
@@ -25,6 +27,45 @@ std::unique_ptr<db::Connection> maintenance()
     auto c = std::make_unique<db::Connection>();
     c->open(postgresServer(), QStringLiteral("postgres"), 10);
     return c;
+}
+
+// Building the schema on the server costs a few hundred statements per test, so the server keeps
+// one built template database per schema version (the fingerprint of the embedded source) and
+// variant, shared by all test processes; tests create their database from it. An SQLite build is
+// quick enough to run for each test.
+QString variantName(bool demo)
+{
+    return demo ? QStringLiteral("demo") : QStringLiteral("plain");
+}
+
+QString postgresTemplate(bool demo)
+{
+    static std::mutex mutex;
+    static std::map<bool, QString> ready;
+    const std::lock_guard lock(mutex);
+    if (auto it = ready.find(demo); it != ready.end())
+        return it->second;
+    const QString name =
+        QStringLiteral("zcps_tpl_%1_%2").arg(schema::SchemaBuilder::sourceFingerprint(), variantName(demo));
+    auto admin = maintenance();
+    // One process builds while the others wait; the lock ends with the admin connection.
+    admin->execute(QStringLiteral("SELECT pg_advisory_lock(hashtext(?))"), {name});
+    const QVariant mark = admin->scalar(
+        QStringLiteral("SELECT shobj_description(oid, 'pg_database') FROM pg_database WHERE datname = ?"),
+        {name});
+    if (mark.toString() != QLatin1String("zcps schema ready")) {
+        // Missing, or left half-built by a process that died: build it (again).
+        admin->execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+        admin->execute(QStringLiteral("CREATE DATABASE %1").arg(name));
+        {
+            db::Connection c;
+            c.open(postgresServer(), name, 20);
+            schema::SchemaBuilder::create(c, schema::SchemaBuilder::Options{demo});
+        }
+        admin->execute(QStringLiteral("COMMENT ON DATABASE %1 IS 'zcps schema ready'").arg(name));
+    }
+    ready.emplace(demo, name);
+    return name;
 }
 
 } // namespace
@@ -69,10 +110,19 @@ std::unique_ptr<TestDatabase> TestDatabase::empty(db::Engine engine)
 
 std::unique_ptr<TestDatabase> TestDatabase::withSchema(db::Engine engine, bool demo)
 {
-    auto t = empty(engine);
-    schema::SchemaBuilder::Options options;
-    options.demo = demo;
-    schema::SchemaBuilder::create(t->connection(), options);
+    std::unique_ptr<TestDatabase> t(new TestDatabase);
+    t->m_engine = engine;
+    t->m_connection = std::make_unique<db::Connection>();
+    if (engine == db::Engine::Sqlite) {
+        t = empty(engine);
+        schema::SchemaBuilder::create(t->connection(), schema::SchemaBuilder::Options{demo});
+    } else {
+        const QString source = postgresTemplate(demo);
+        t->m_dataSource = postgresServer();
+        t->m_dbName = uniqueName("zt");
+        maintenance()->execute(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(t->m_dbName, source));
+        t->m_connection->open(t->m_dataSource, t->m_dbName, 20);
+    }
     return t;
 }
 

@@ -93,8 +93,8 @@ void Connection::open(const QString& dataSource, const QString& dbName, int time
         }
     }
     db.setDatabaseName(dbName);
-    db.setUserName(QString::fromLatin1(kServerUser));
-    db.setPassword(QString::fromLatin1(kServerPassword));
+    db.setUserName(m_user);
+    db.setPassword(m_password);
     db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(timeout));
     if (!db.open()) {
         const DbError error = DbError::fromSql(db.lastError(), QStringLiteral("open"));
@@ -104,6 +104,12 @@ void Connection::open(const QString& dataSource, const QString& dbName, int time
     }
     QSqlQuery setup(db);
     setup.exec(QStringLiteral("SET client_min_messages TO warning"));
+}
+
+void Connection::setServerLogin(const QString& user, const QString& password)
+{
+    m_user = user;
+    m_password = password;
 }
 
 void Connection::close()

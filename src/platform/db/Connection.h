@@ -39,6 +39,9 @@ public:
     void open(const QString& dataSource, const QString& dbName = {}, int timeoutSeconds = 20,
               bool createIfMissing = false);
     void close();
+    // The role and password of the next server open: the system's fixed ones unless set here
+    // (only a connection to an outside database takes typed ones).
+    void setServerLogin(const QString& user, const QString& password);
     [[nodiscard]] bool isOpen() const;
     [[nodiscard]] int state() const { return isOpen() ? 1 : 0; }
 
@@ -73,6 +76,8 @@ private:
     QString m_name;
     QString m_dataSource;
     QString m_dbName;
+    QString m_user = QString::fromLatin1(kServerUser);
+    QString m_password = QString::fromLatin1(kServerPassword);
     Engine m_engine = Engine::Sqlite;
     bool m_inTransaction = false;
 };

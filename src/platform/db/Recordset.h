@@ -29,6 +29,8 @@ public:
 
     void open(Connection& connection, const QString& sql, Lock lock = Lock::ReadOnly,
               const QVariantList& params = {});
+    // Leaves the current row as a move would (an optimistic recordset writes its pending change,
+    // and is closed even when that fails). Destroying an open recordset drops pending changes.
     void close();
     [[nodiscard]] bool isOpen() const;
     [[nodiscard]] int state() const { return isOpen() ? 1 : 0; }
@@ -38,9 +40,11 @@ public:
     [[nodiscard]] bool eof() const;
     [[nodiscard]] bool bof() const;
     [[nodiscard]] bool isEmpty() const { return recordCount() == 0; }
-    // 1-based; setting it moves the cursor.
+    // 1-based; setting it moves the cursor. -2 at BOF, -3 at EOF.
     [[nodiscard]] int absolutePosition() const;
     void setAbsolutePosition(int position);
+    // Optimistic: moving off a changed or added row writes it first. moveNext at EOF and
+    // movePrevious at BOF throw.
     void moveFirst();
     void moveNext();
     void movePrevious();
@@ -61,7 +65,7 @@ public:
     void setValue(const QString& name, const QVariant& value);
 
     void addNew();
-    // Writes the current row now.
+    // Optimistic: writes the current row now. Batch-optimistic: the change stays pending.
     void update();
     // Writes the pending changes of every row, or of the current row only.
     void updateBatch(Affect which = Affect::All);
@@ -84,6 +88,7 @@ public:
 
 private:
     struct Impl;
+    Impl& self() const;
     std::unique_ptr<Impl> d;
 };
 

@@ -1,1 +1,141 @@
 #include "ui/Ui.h"
+
+#include <QCoreApplication>
+
+#include "db/DbError.h"
+#include "ui/WidgetService.h"
+
+#include <QRegularExpression>
+
+namespace zcps::ui {
+
+namespace {
+
+Service* g_installed = nullptr;
+
+Service& realService()
+{
+    static WidgetService real;
+    return real;
+}
+
+} // namespace
+
+Service& service()
+{
+    return g_installed ? *g_installed : realService();
+}
+
+void setService(Service* service)
+{
+    g_installed = service;
+}
+
+Button message(const QString& text, const QString& title, Icon icon, Buttons buttons,
+               std::optional<Button> defaultButton)
+{
+    return service().message(Message{title, text, icon, buttons, defaultButton});
+}
+
+void information(const QString& text, const QString& title)
+{
+    message(text, title, Icon::Information);
+}
+
+void warning(const QString& text, const QString& title)
+{
+    message(text, title, Icon::Warning);
+}
+
+void critical(const QString& text, const QString& title)
+{
+    message(text, title, Icon::Critical);
+}
+
+bool askYesNo(const QString& text, const QString& title, Icon icon, Button defaultButton)
+{
+    return message(text, title, icon, Buttons::YesNo, defaultButton) == Button::Yes;
+}
+
+bool askOkCancel(const QString& text, const QString& title, Icon icon, Button defaultButton)
+{
+    return message(text, title, icon, Buttons::OkCancel, defaultButton) == Button::Ok;
+}
+
+std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& defaultText)
+{
+    return service().inputBox(prompt, title, defaultText);
+}
+
+FileChoice fileDialog(const FileDialog& dialog)
+{
+    return service().fileDialog(dialog);
+}
+
+int runDialog(QDialog& dialog)
+{
+    return service().runDialog(dialog);
+}
+
+QString qtFileFilter(const QString& filter)
+{
+    // The description often repeats the patterns in brackets; Qt wants them exactly once, after a blank.
+    static const QRegularExpression trailingPatterns(
+        QStringLiteral("\\s*[(（][^()（）]*[*?][^()（）]*[)）]\\s*$"));
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList result;
+    for (qsizetype i = 0; i < parts.size(); i += 2) {
+        QString description = parts.at(i);
+        QString patterns = i + 1 < parts.size() ? parts.at(i + 1).trimmed() : QString();
+        if (description.trimmed().isEmpty() && patterns.isEmpty())
+            continue;
+        description.remove(trailingPatterns);
+        description = description.trimmed();
+        if (patterns.isEmpty())
+            patterns = QStringLiteral("*");
+        patterns = patterns.split(QLatin1Char(';'), Qt::SkipEmptyParts).join(QLatin1Char(' '));
+        result.append(description.isEmpty() ? QStringLiteral("(%1)").arg(patterns)
+                                            : QStringLiteral("%1 (%2)").arg(description, patterns));
+    }
+    return result.join(QStringLiteral(";;"));
+}
+
+QString errorWithLabels(const QString& headline, const QString& code, const QString& text)
+{
+    return headline + QStringLiteral("\n错误号：") + code + QStringLiteral("\n错误描述：") + text;
+}
+
+QString errorNumberAndText(const QString& code, const QString& text)
+{
+    return code + QStringLiteral("\n") + text;
+}
+
+void reportException(const std::exception_ptr& error)
+{
+    if (!error)
+        return;
+    QString code = QStringLiteral("0");
+    QString text;
+    try {
+        std::rethrow_exception(error);
+    } catch (const db::DbError& e) {
+        code = e.code();
+        text = e.text();
+    } catch (const std::exception& e) {
+        text = QString::fromUtf8(e.what());
+    } catch (...) {
+        text = QStringLiteral("未知错误");
+    }
+    // Called at the event-loop boundary: a failure while showing the report must not escape too.
+    try {
+        critical(errorNumberAndText(code, text), QStringLiteral("错误提示"));
+    } catch (...) {
+    }
+}
+
+void quitProgram()
+{
+    QCoreApplication::exit(0);
+}
+
+} // namespace zcps::ui

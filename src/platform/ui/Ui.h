@@ -41,6 +41,10 @@ struct FileDialog
 // Result of a file dialog: nullopt when cancelled, possibly an empty text when confirmed empty.
 using FileChoice = std::optional<QString>;
 
+// The windows' filter ("Word文件(*.doc)|*.doc|所有文件(*.*)|*.*") in Qt's form
+// ("Word文件 (*.doc);;所有文件 (*.*)"); several patterns of a pair ("*.jpg;*.bmp") stay together.
+[[nodiscard]] QString qtFileFilter(const QString& filter);
+
 class Service
 {
 public:
@@ -78,6 +82,9 @@ int runDialog(QDialog& dialog);
 // and the number and text on two lines (shown under "错误提示" or a local title).
 [[nodiscard]] QString errorWithLabels(const QString& headline, const QString& code, const QString& text);
 [[nodiscard]] QString errorNumberAndText(const QString& code, const QString& text);
+
+// Ends the program at once, as the logins' "exit" buttons do.
+void quitProgram();
 
 // Shows an exception that escaped an event handler ("错误提示", number and text) and returns;
 // the program keeps running.

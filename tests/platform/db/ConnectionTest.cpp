@@ -1,8 +1,8 @@
+#include "db/Connection.h"
+
+#include "db/Transaction.h"
 #include "TestDatabase.h"
 #include "TestSupport.h"
-
-#include "db/Connection.h"
-#include "db/Transaction.h"
 
 #include <QDir>
 #include <QFile>
@@ -64,4 +64,34 @@ TEST(Connection, data_source_kinds)
     EXPECT_FALSE(db::Connection::isFilePath(QStringLiteral("(Local)")));
     EXPECT_FALSE(db::Connection::isFilePath(QStringLiteral("127.0.0.1:5432")));
     EXPECT_FALSE(db::Connection::isFilePath(QStringLiteral("office-server")));
+}
+
+TEST(Connection, unreachable_server_is_reported_and_left_closed)
+{
+    db::Connection c;
+    try {
+        c.open(QStringLiteral("127.0.0.1:1"), QStringLiteral("zcps"), 2);
+        FAIL() << "opened an unreachable server";
+    } catch (const db::DbError& e) {
+        EXPECT_FALSE(e.code().isEmpty());
+        EXPECT_FALSE(e.text().isEmpty());
+    }
+    EXPECT_FALSE(c.isOpen());
+    EXPECT_EQ(c.state(), 0);
+}
+
+TEST(Connection, wrong_server_password_is_reported_and_left_closed)
+{
+    if (test::postgresServer().isEmpty())
+        GTEST_SKIP() << "no test server configured (ZCPS_TEST_PG)";
+    db::Connection c;
+    c.setServerLogin(QString::fromLatin1(db::kServerUser), QStringLiteral("not-the-password"));
+    try {
+        c.open(test::postgresServer(), QStringLiteral("postgres"), 5);
+        FAIL() << "opened with a wrong password";
+    } catch (const db::DbError& e) {
+        EXPECT_FALSE(e.code().isEmpty());
+        EXPECT_TRUE(e.text().contains(QStringLiteral("password"))) << e.what();
+    }
+    EXPECT_FALSE(c.isOpen());
 }

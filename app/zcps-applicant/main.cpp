@@ -1,0 +1,18 @@
+#include "app/Session.h"
+#include "records/ApplicantEditorFactory.h"
+#include "startup/Frm_Grb_Login.h"
+#include "startup/Openers.h"
+#include "ui/Application.h"
+
+int main(int argc, char** argv)
+{
+    zcps::ui::Application app(argc, argv);
+    zcps::ui::Application::setApplicationDisplayName(QStringLiteral("教师职称评审系统"));
+    // The login leads on to the applicant's record editor, in personal mode.
+    zcps::startup::setApplicantEditorOpener([](zcps::Session& session, const QString& personType, int formWorkState) {
+        zcps::records::openApplicantEditor(session, personType, formWorkState, {}, {}, false);
+    });
+    auto* login = new zcps::startup::Frm_Grb_Login(zcps::Session::instance());
+    login->show();
+    return app.exec();
+}

@@ -1,0 +1,14 @@
+#include "app/Session.h"
+#include "startup/Frm_Login.h"
+#include "ui/Application.h"
+
+int main(int argc, char** argv)
+{
+    zcps::ui::Application app(argc, argv);
+    zcps::ui::Application::setApplicationDisplayName(QStringLiteral("教师职称评审系统"));
+    const QStringList args = QCoreApplication::arguments();
+    const auto mode = zcps::startup::Frm_Login::parseWorkMode(args.value(1));
+    auto* login = new zcps::startup::Frm_Login(zcps::Session::instance(), mode);
+    login->show();
+    return app.exec();
+}

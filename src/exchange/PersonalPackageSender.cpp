@@ -1,0 +1,137 @@
+#include "exchange/PersonalPackageSender.h"
+
+#include "db/DbError.h"
+#include "exchange/DataPackage.h"
+#include "exchange/PackageHeader.h"
+#include "ui/Ui.h"
+
+#include <cstdio>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <stdexcept>
+
+namespace zcps::exchange {
+namespace {
+
+PersonalPackageSender::Side sideFor(const QString& personType)
+{
+    if (personType == QLatin1String("A001"))
+        return {personType,
+                QStringLiteral("职称参评人员数据.JYK"),
+                QStringLiteral("职称参评个人信息"),
+                QStringLiteral("sr_PS_Department"),
+                QStringLiteral("A001A001"),
+                QStringLiteral("发送职称参评人员信息")};
+    if (personType == QLatin1String("A002"))
+        return {personType,
+                QStringLiteral("评优参评人员数据.JYK"),
+                QStringLiteral("评优参评个人信息"),
+                QStringLiteral("sr_Py_Department"),
+                QStringLiteral("A001A002"),
+                QStringLiteral("发送评优参评人员信息")};
+    throw std::invalid_argument("personal packages are sent for the person types A001 and A002 only");
+}
+
+// A consistent copy of the open database, taken through the connection itself, so the editor's
+// connection stays open and the package holds exactly the database the login opened.
+void snapshot(db::Connection& connection, const QString& path)
+{
+    if (connection.engine() != db::Engine::Sqlite)
+        throw db::DbError(QStringLiteral("-1"), QStringLiteral("a personal package needs a database file"),
+                          QStringLiteral("snapshot"));
+    connection.execute(QStringLiteral("VACUUM INTO ?"), {path});
+}
+
+// Removes a half-written file unless the job handed it on.
+struct PartialFile
+{
+    QString path;
+    ~PartialFile()
+    {
+        if (!path.isEmpty())
+            QFile::remove(path);
+    }
+};
+
+} // namespace
+
+PersonalPackageSender::PersonalPackageSender(Session& session, const QString& personType, const QString& dwNo)
+    : m_session(session), m_side(sideFor(personType)), m_dwNo(dwNo)
+{}
+
+bool PersonalPackageSender::SendPersonalPackage()
+{
+    ui::FileDialog dialog;
+    dialog.mode = ui::FileDialog::Mode::Save;
+    dialog.title = QStringLiteral("请选择存放发送文件的位置");
+    dialog.filter = QStringLiteral("数据文件(*.JYK)|*.JYK");
+    dialog.defaultSuffix = QStringLiteral("JYK");
+    dialog.proposedName = m_side.proposedName;
+    dialog.overwritePrompt = true;
+    const ui::FileChoice choice = ui::fileDialog(dialog);
+    if (!choice || choice->isEmpty())
+        return false;
+    const QString target = *choice;
+
+    try {
+        db::Connection& connection = m_session.MainConnection;
+        QString unitName;
+        {
+            QSqlQuery unit = connection.query(QStringLiteral("SELECT Description FROM ") + m_side.unitTable +
+                                                  QStringLiteral(" WHERE Code = ?"),
+                                              {m_dwNo});
+            if (!unit.next()) {
+                ui::message(QStringLiteral("没有单位信息，请重新维护【单位名称】信息！"),
+                            QStringLiteral("数据上报"), ui::Icon::Warning);
+                return false;
+            }
+            unitName = unit.value(0).toString();
+        }
+        const QString count = QString::number(
+            connection.scalar(QStringLiteral("SELECT COUNT(*) AS Cont FROM ") + m_side.personTable)
+                .toLongLong());
+        const PackageHeader header{m_side.kind, unitName, count, m_side.personType};
+
+        QTemporaryDir job(QDir::tempPath() + QStringLiteral("/zcps-send-XXXXXX"));
+        bool written = false;
+        if (job.isValid()) {
+            const QString member = QDir(job.path()).filePath(QLatin1String(DataPackage::kMemberName));
+            snapshot(connection, member);
+            written = writePackage(member, target, header.text());
+        }
+        if (written)
+            ui::message(QStringLiteral("文件发送完毕，保存在 ") + target + QStringLiteral(" ！"),
+                        m_side.successTitle, ui::Icon::Information);
+        else
+            ui::message(QStringLiteral("文件发送失败！"), QStringLiteral("提示信息"), ui::Icon::Critical);
+        return written;
+    } catch (const db::DbError& e) {
+        ui::message(ui::errorNumberAndText(e.code(), e.text()), QStringLiteral("错误提示"),
+                    ui::Icon::Critical);
+        return false;
+    }
+}
+
+bool PersonalPackageSender::writePackage(const QString& member, const QString& target, const QString& header)
+{
+    // The package is made beside the target and renamed over it only when complete, so a failed
+    // send leaves an existing file as it was.
+    const QFileInfo targetInfo(target);
+    PartialFile partial{targetInfo.absoluteDir().filePath(
+        QStringLiteral(".~") + QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".part"))};
+    zip::BrellinZip zip;
+    zip.setTotalPercentDone(m_progress);
+    if (!DataPackage::CompressWithComment(zip, member, partial.path, header))
+        return false;
+    if (std::rename(QFile::encodeName(partial.path).constData(),
+                    QFile::encodeName(targetInfo.absoluteFilePath()).constData()) != 0)
+        return false;
+    partial.path.clear();
+    return true;
+}
+
+} // namespace zcps::exchange

@@ -1,0 +1,41 @@
+#include "db/SqlNames.h"
+
+#include "db/DbError.h"
+
+namespace zcps::db {
+
+bool isPlainName(const QString& name)
+{
+    if (name.isEmpty() || name.size() > 63 || name.at(0).isDigit())
+        return false;
+    for (const QChar c : name) {
+        const bool ok = (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+                        (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+                        (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('_');
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+QString checkedName(const QString& name)
+{
+    if (!isPlainName(name))
+        throw DbError(QStringLiteral("-1"), QStringLiteral("not a valid table or column name: %1").arg(name),
+                      QStringLiteral("name check"));
+    return name;
+}
+
+QString likePrefix(const QString& prefix)
+{
+    QString escaped;
+    escaped.reserve(prefix.size() + 1);
+    for (const QChar c : prefix) {
+        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('!'))
+            escaped += QLatin1Char('!');
+        escaped += c;
+    }
+    return escaped + QLatin1Char('%');
+}
+
+} // namespace zcps::db

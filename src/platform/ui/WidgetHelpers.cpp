@@ -1,0 +1,115 @@
+#include "ui/WidgetHelpers.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QTimer>
+
+namespace zcps::ui {
+
+namespace {
+
+// QWidget::focusNextPrevChild is protected. Asked of the window, it moves along the tab chain from
+// the focus widget, also where the box itself keeps Tab (a text edit would insert it).
+struct FocusAccess : QWidget
+{
+    using QWidget::focusNextPrevChild;
+};
+
+void moveFocusOn(QWidget* box)
+{
+    QWidget* window = box->window();
+    (window->*&FocusAccess::focusNextPrevChild)(true);
+}
+
+class EnterAsTabFilter : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+            return false;
+        if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        if (auto* widget = qobject_cast<QWidget*>(watched))
+            moveFocusOn(widget);
+        return true;
+    }
+};
+
+template <typename Box> class SelectAllOnFocusFilter : public QObject
+{
+public:
+    explicit SelectAllOnFocusFilter(Box* box) : QObject(box), m_box(box) {}
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::FocusIn)
+            return false;
+        m_box->selectAll();
+        // The click that brought the focus places the cursor after this; select again once it has.
+        if (static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason) {
+            Box* box = m_box;
+            QTimer::singleShot(0, box, [box] { box->selectAll(); });
+        }
+        return false;
+    }
+
+private:
+    Box* m_box;
+};
+
+template <typename Box> void installSelectAll(Box* box)
+{
+    if (box)
+        box->installEventFilter(new SelectAllOnFocusFilter<Box>(box));
+}
+
+} // namespace
+
+void installEnterAsTab(QWidget* box)
+{
+    if (box)
+        box->installEventFilter(new EnterAsTabFilter(box));
+}
+
+void installSelectAllOnFocus(QLineEdit* box)
+{
+    installSelectAll(box);
+}
+
+void installSelectAllOnFocus(QTextEdit* box)
+{
+    installSelectAll(box);
+}
+
+void installSelectAllOnFocus(QPlainTextEdit* box)
+{
+    installSelectAll(box);
+}
+
+void makeTopmost(QWidget* window)
+{
+    if (!window)
+        return;
+    // Changing the flags hides a shown window; show it again where it was.
+    const bool wasVisible = window->isVisible();
+    const QPoint position = window->pos();
+    const QSize size = window->size();
+    window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    if (wasVisible) {
+        window->move(position);
+        window->resize(size);
+        window->show();
+    }
+}
+
+} // namespace zcps::ui

@@ -1,0 +1,23 @@
+#pragma once
+
+class QLineEdit;
+class QPlainTextEdit;
+class QTextEdit;
+class QWidget;
+
+namespace zcps::ui {
+
+// Enter (Return or the keypad's Enter) in the box moves the focus to the next control as Tab
+// would; the box never sees the key, so a dialog's default button is not pressed either.
+void installEnterAsTab(QWidget* box);
+
+// The box selects its whole text whenever it gets the focus, a mouse click included.
+void installSelectAllOnFocus(QLineEdit* box);
+void installSelectAllOnFocus(QTextEdit* box);
+void installSelectAllOnFocus(QPlainTextEdit* box);
+
+// Keeps the window above all others; its position and size stay as they are. Best called in the
+// window's constructor: on a shown window Qt must hide and show it again to change the flag.
+void makeTopmost(QWidget* window);
+
+} // namespace zcps::ui

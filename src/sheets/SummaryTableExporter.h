@@ -1,0 +1,62 @@
+#pragma once
+
+#include "db/Connection.h"
+#include "docx/Table.h"
+
+#include <functional>
+#include <QDate>
+#include <QString>
+#include <vector>
+
+namespace zcps::sheets {
+
+class SummaryCellFiller;
+
+// Fills a copy of the summary template for one applicant: walks every cell of every table in
+// Word's order and replaces each marker cell by the person's data. Reads the database only.
+class SummaryTableExporter
+{
+public:
+    // The editor's progress panel and bar.
+    struct Progress
+    {
+        std::function<void(int cellCount)> tableStarted; // before each table's walk
+        std::function<void(int cellsDone)> cellDone;     // after every cell
+        std::function<void()> finished;                  // after the last table
+    };
+
+    enum class Outcome
+    {
+        Done,
+        NoTable,    // the document cannot be opened, or has no table: it stays as it was
+        SaveFailed, // the filled document could not be written: the file stays as it was
+    };
+
+    struct Result
+    {
+        Outcome outcome = Outcome::Done;
+        QString errorCode; // SaveFailed: why
+        QString errorText;
+    };
+
+    // personType "A001" (title editor) or "A002" (merit editor).
+    SummaryTableExporter(db::Connection& connection, QString personId, QString path, QString personType);
+
+    void setProgress(Progress progress) { m_progress = std::move(progress); }
+    // The date the date marker writes; today unless set.
+    void setToday(QDate today) { m_today = today; }
+
+    [[nodiscard]] Result run();
+
+private:
+    void fillTables(const std::vector<docx::Table>& tables, SummaryCellFiller& filler);
+
+    db::Connection& m_connection;
+    QString m_personId;
+    QString m_path;
+    QString m_personType;
+    QDate m_today = QDate::currentDate();
+    Progress m_progress;
+};
+
+} // namespace zcps::sheets

@@ -1,0 +1,148 @@
+#include "startup/Frm_Grb_Login.h"
+
+#include "app/Session.h"
+#include "db/Recordset.h"
+#include "startup/ConnectionOpener.h"
+#include "startup/LoginFile.h"
+#include "startup/Openers.h"
+#include "ui/Ui.h"
+#include "ui/WidgetHelpers.h"
+
+#include <QAction>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace zcps::startup {
+
+namespace {
+constexpr int kTimeoutSeconds = 20;
+}
+
+Frm_Grb_Login::Frm_Grb_Login(Session& session, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+      m_session(session)
+{
+    setObjectName(QStringLiteral("Frm_Grb_Login"));
+    setWindowTitle(QStringLiteral("登录"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    Toolbar1 = new QToolBar(this);
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    QAction* login = Toolbar1->addAction(QStringLiteral("登　录"));
+    login->setObjectName(QStringLiteral("login"));
+    QAction* exit = Toolbar1->addAction(QStringLiteral("退　出"));
+    exit->setObjectName(QStringLiteral("exit"));
+    connect(login, &QAction::triggered, this, &Frm_Grb_Login::DoLogin);
+    connect(exit, &QAction::triggered, this, [] { ui::quitProgram(); });
+
+    Text1 = new QLineEdit(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setReadOnly(true);
+    Text1->setVisible(false); // the database path comes from the login file only
+    Text2 = new QLineEdit(this);
+    Text2->setObjectName(QStringLiteral("Text2"));
+    Text3 = new QLineEdit(this);
+    Text3->setObjectName(QStringLiteral("Text3"));
+    Text3->setEchoMode(QLineEdit::Password);
+    Option1 = new QRadioButton(QStringLiteral("职称参评人员"), this);
+    Option1->setObjectName(QStringLiteral("Option1"));
+    Option2 = new QRadioButton(QStringLiteral("评优参评人员"), this);
+    Option2->setObjectName(QStringLiteral("Option2"));
+    Option2->setChecked(true);
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("用户名"), Text2);
+    form->addRow(QStringLiteral("口  令"), Text3);
+    auto* options = new QHBoxLayout;
+    options->addWidget(Option1);
+    options->addWidget(Option2);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Toolbar1);
+    layout->addLayout(form);
+    layout->addLayout(options);
+    layout->addWidget(Text1);
+    setTabOrder(Text3, Text2);
+    setTabOrder(Text2, Option1);
+    setTabOrder(Option1, Option2);
+
+    for (QLineEdit* box : {Text1, Text2})
+        ui::installEnterAsTab(box);
+    for (QLineEdit* box : {Text1, Text2, Text3})
+        ui::installSelectAllOnFocus(box);
+    connect(Text3, &QLineEdit::returnPressed, this, &Frm_Grb_Login::DoLogin);
+
+    setFixedSize(sizeHint().expandedTo(QSize(300, 0)));
+    ui::makeTopmost(this);
+    ReadLoginFile();
+    Text3->setFocus();
+}
+
+void Frm_Grb_Login::ReadLoginFile()
+{
+    if (const auto record = LoginFile::read()) {
+        Text1->setText(record->dataSource);
+        Text2->setText(record->userName);
+        m_session.DbName = record->dbName;
+    } else {
+        const QString path = programPath(QStringLiteral("Data.mdb"));
+        Text1->setText(path);
+        Text2->setText(QStringLiteral("Admin"));
+        m_session.DbName = path;
+    }
+}
+
+void Frm_Grb_Login::WriteLoginFile()
+{
+    LoginFile::writeReporting({m_session.DataSource, m_session.LoginUserName, m_session.DbName});
+}
+
+void Frm_Grb_Login::DoLogin()
+{
+    m_session.LoginUserName = Text2->text();
+    m_session.LoginPassword = Text3->text();
+    m_session.DataSource = Text1->text();
+    if (m_session.LoginUserName.trimmed().isEmpty()) {
+        ui::message(QStringLiteral("请输入用户名！"), QStringLiteral("提示"), ui::Icon::Information);
+        return;
+    }
+    if (!openFileConnection(m_session, kTimeoutSeconds))
+        return;
+
+    try {
+        // The typed name and password are compared here, never placed in the statement.
+        db::Recordset account(m_session.MainConnection,
+                              QStringLiteral("Select * from SysUserID where OperationID=?"),
+                              db::Recordset::Lock::ReadOnly, {QStringLiteral("1")});
+        if (account.eof()) {
+            ui::message(QStringLiteral("在【SysUserID】表中缺少登录信息！\n错误号：\n错误描述：\n"),
+                        QStringLiteral("登录提示"), ui::Icon::Critical);
+            return;
+        }
+        const bool userMatches = m_session.LoginUserName.toUpper() == account.text(QStringLiteral("userid")).toUpper();
+        const bool passwordMatches = m_session.LoginPassword == account.text(QStringLiteral("password"));
+        if (!userMatches || !passwordMatches) {
+            ui::message(QStringLiteral("用户名或密码输入错误，请重新输入！"), QStringLiteral("系统提示"),
+                        ui::Icon::Critical);
+            return;
+        }
+    } catch (...) {
+        ui::reportException(std::current_exception());
+        return;
+    }
+
+    WriteLoginFile();
+    const QString personType = Option1->isChecked() ? QStringLiteral("A001") : QStringLiteral("A002");
+    // The editor is up before the login goes, so the program never runs out of windows.
+    openApplicantEditor(m_session, personType, 2);
+    close();
+}
+
+} // namespace zcps::startup

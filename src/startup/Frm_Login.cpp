@@ -1,0 +1,165 @@
+#include "startup/Frm_Login.h"
+
+#include "app/Session.h"
+#include "db/Connection.h"
+#include "db/Dialect.h"
+#include "startup/ConnectionOpener.h"
+#include "startup/LoginFile.h"
+#include "ui/Ui.h"
+#include "ui/WidgetHelpers.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace zcps::startup {
+
+namespace {
+constexpr int kTimeoutSeconds = 40;
+}
+
+Frm_Login::Frm_Login(Session& session, std::optional<WorkMode> workMode, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+      m_session(session), m_workMode(workMode)
+{
+    setObjectName(QStringLiteral("Frm_Login"));
+    setWindowTitle(QStringLiteral("登 录"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    Toolbar1 = new QToolBar(this);
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    QAction* login = Toolbar1->addAction(QStringLiteral("登　录"));
+    login->setObjectName(QStringLiteral("login"));
+    QAction* exit = Toolbar1->addAction(QStringLiteral("退　出"));
+    exit->setObjectName(QStringLiteral("exit"));
+    connect(login, &QAction::triggered, this, &Frm_Login::DoLogin);
+    connect(exit, &QAction::triggered, this, [] { ui::quitProgram(); });
+
+    Text1 = new QLineEdit(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text2 = new QLineEdit(this);
+    Text2->setObjectName(QStringLiteral("Text2"));
+    Text3 = new QLineEdit(this);
+    Text3->setObjectName(QStringLiteral("Text3"));
+    Text3->setEchoMode(QLineEdit::Password);
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("服务器"), Text1);
+    form->addRow(QStringLiteral("用户名"), Text2);
+    form->addRow(QStringLiteral("口  令"), Text3);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Toolbar1);
+    layout->addLayout(form);
+    setTabOrder(Text1, Text2);
+    setTabOrder(Text2, Text3);
+
+    for (QLineEdit* box : {Text1, Text2})
+        ui::installEnterAsTab(box);
+    for (QLineEdit* box : {Text1, Text2, Text3})
+        ui::installSelectAllOnFocus(box);
+    connect(Text3, &QLineEdit::returnPressed, this, &Frm_Login::DoLogin);
+
+    setFixedSize(sizeHint().expandedTo(QSize(320, 0)));
+    ui::makeTopmost(this);
+    ReadLoginFile();
+}
+
+std::optional<WorkMode> Frm_Login::parseWorkMode(const QString& argument)
+{
+    const QString a = argument.trimmed().toLower();
+    if (a == QLatin1String("title"))
+        return WorkMode::Title;
+    if (a == QLatin1String("merit"))
+        return WorkMode::Merit;
+    if (a == QLatin1String("units"))
+        return WorkMode::Units;
+    return std::nullopt;
+}
+
+void Frm_Login::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        Text1->setFocus();
+        Text1->selectAll();
+    }
+}
+
+void Frm_Login::ReadLoginFile()
+{
+    if (const auto record = LoginFile::read()) {
+        Text1->setText(record->dataSource);
+        Text2->setText(record->userName);
+        m_session.DbName = record->dbName;
+    } else {
+        Text1->setText(QStringLiteral("(Local)"));
+        Text2->setText(QStringLiteral("Sa"));
+        m_session.DbName = QStringLiteral("Norvex");
+    }
+}
+
+void Frm_Login::DoLogin()
+{
+    m_session.LoginUserName = Text2->text();
+    m_session.LoginPassword = Text3->text();
+    m_session.DataSource = Text1->text();
+    if (Text1->text().trimmed().isEmpty()) {
+        ui::message(QStringLiteral("请输入服务器名称！"), QStringLiteral("提示"), ui::Icon::Information);
+        return;
+    }
+    if (Text2->text().trimmed().isEmpty()) {
+        ui::message(QStringLiteral("请输入用户名！"), QStringLiteral("提示"), ui::Icon::Information);
+        return;
+    }
+    if (!m_workMode) {
+        ui::message(QStringLiteral("WorkMod参数不正确！"), QStringLiteral("系统提示"), ui::Icon::Critical);
+        return;
+    }
+    if (!openConnection())
+        return;
+    LoginFile::writeReporting({Text1->text(), m_session.LoginUserName, m_session.DbName});
+    openMainWindow(m_session, *m_workMode);
+    close();
+}
+
+bool Frm_Login::openConnection()
+{
+    if (*m_workMode == WorkMode::Units) {
+        // The unit-summary side always works on the database file beside the program.
+        m_session.DataSource = programPath(QStringLiteral("Data.mdb"));
+        return openFileConnection(m_session, kTimeoutSeconds);
+    }
+    if (db::Connection::isFilePath(m_session.DataSource))
+        return openFileConnection(m_session, kTimeoutSeconds);
+    return openServerConnection(m_session, kTimeoutSeconds);
+}
+
+void Frm_Login::createTable()
+{
+    auto& c = m_session.MainConnection;
+    // Our tables all carry the RID key and case-insensitive text, so the sort-order dialog can write it.
+    const db::Dialect& d = c.dialect();
+    for (const QString& statement : d.prelude())
+        c.execute(statement);
+    const QString text = d.columnType(db::ColumnType::Text);
+    c.execute(QStringLiteral("CREATE table PY_SetOrder (%1,IDNum int,Cont %2,orderItem %2,state %2)")
+                  .arg(d.ridColumn(), text));
+    c.execute(QStringLiteral("insert into PY_SetOrder (idnum,cont,orderitem,state) values(?,?,?,?)"),
+              {1, QStringLiteral("按学科、学段、评号排序"), QStringLiteral(" sss.spell desc,a001.a0164 desc,a001.b0110"),
+               QStringLiteral("1")});
+    c.execute(QStringLiteral("insert into PY_SetOrder (idnum,cont,orderitem,state) values(?,?,?,?)"),
+              {2, QStringLiteral("按学段、学科、评号排序"), QStringLiteral(" a001.a0164 desc,sss.spell desc,a001.b0110"),
+               QStringLiteral("0")});
+}
+
+bool Frm_Login::TableExists(const QString& tableName)
+{
+    return m_session.MainConnection.tableExists(tableName);
+}
+
+} // namespace zcps::startup

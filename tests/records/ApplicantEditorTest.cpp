@@ -1,0 +1,200 @@
+#include "EditorFixture.h"
+
+#include "db/Dates.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTimer>
+
+namespace zcps::records::test {
+namespace {
+
+const QString kPerson = QStringLiteral("EC6CBFED-54FD-5B84-A94E-0FBC9A2F9E6E");
+
+class ApplicantEditorTest : public EditorTest
+{
+};
+ZCPS_ON_BOTH_ENGINES(ApplicantEditorTest);
+
+TEST_P(ApplicantEditorTest, management_mode_creates_exactly_one_new_person_with_its_bookkeeping)
+{
+    for (const QString& type : {QStringLiteral("A001"), QStringLiteral("A002")}) {
+        SCOPED_TRACE(type.toStdString());
+        const QString table = QStringLiteral("A001") + type;
+        insert(type == QLatin1String("A001") ? QStringLiteral("sr_PS_Department") : QStringLiteral("sr_Py_Department"),
+               {{QStringLiteral("CodeID"), QStringLiteral("UN")},
+                {QStringLiteral("Code"), QStringLiteral("0101")},
+                {QStringLiteral("Description"), QStringLiteral("实验中学")},
+                {QStringLiteral("PPtr"), QStringLiteral("UN")}});
+        insert(table, {{QStringLiteral("A0100"), kPerson}, {QStringLiteral("B0110"), QStringLiteral("0102")}});
+
+        auto editor = load(type, 1, {}, QStringLiteral("0101"));
+
+        ASSERT_EQ(count(table), 2);
+        EXPECT_EQ(editor->A0100.size(), 36);
+        EXPECT_EQ(editor->A0100, editor->A0100.toUpper());
+        db::Recordset row(connection(), QStringLiteral("select * from %1 where A0100=?").arg(table),
+                          db::Recordset::Lock::ReadOnly, {editor->A0100});
+        ASSERT_EQ(row.recordCount(), 1);
+        EXPECT_EQ(row.text(QStringLiteral("B0110")), QStringLiteral("0101"));
+        EXPECT_EQ(row.text(QStringLiteral("A0101")), QStringLiteral("新人"));
+        EXPECT_EQ(row.text(QStringLiteral("Status")), QStringLiteral("1000000000"));
+        EXPECT_EQ(row.value(QStringLiteral("OrderID")).toInt(), 2);
+        EXPECT_EQ(row.value(QStringLiteral("id")).toInt(), 100);
+        EXPECT_EQ(editor->NewOrderID, 2);
+
+        EXPECT_EQ(editor->Text1.value(0)->text(), QStringLiteral("新人"));
+        EXPECT_EQ(editor->Text1.value(21)->text(), QStringLiteral("实验中学"));
+        EXPECT_FALSE(editor->Text1.value(21)->isEnabled());
+        EXPECT_FALSE(editor->fileMenu->menuAction()->isVisible());
+        EXPECT_TRUE(editor->printMenu->menuAction()->isVisible());
+        EXPECT_FALSE(editor->Timer1->isActive());
+        EXPECT_TRUE(editor->CurrentSetID.isEmpty());
+    }
+}
+
+TEST_P(ApplicantEditorTest, load_shows_each_box_by_its_tag)
+{
+    insert(QStringLiteral("A001A001"), {{QStringLiteral("A0100"), kPerson},
+                                        {QStringLiteral("B0110"), QStringLiteral("0101")},
+                                        {QStringLiteral("A0101"), QStringLiteral(" 刘晓燕 ")},
+                                        {QStringLiteral("A0111"), QStringLiteral("1978-03-12")},
+                                        {QStringLiteral("A0141"), QStringLiteral("1998-08-01")},
+                                        {QStringLiteral("C0101"), QStringLiteral("0101")},
+                                        {QStringLiteral("C0108"), QStringLiteral("99")},
+                                        {QStringLiteral("C0118"), 25},
+                                        {QStringLiteral("C0127"), QStringLiteral("02")}});
+    insert(QStringLiteral("A012A001"), {{QStringLiteral("A0100"), kPerson}, {QStringLiteral("C1205"), 85.5}});
+    insert(QStringLiteral("A003A001"), {{QStringLiteral("A0100"), kPerson}, {QStringLiteral("C0301"), QStringLiteral("教学")}});
+    const int persons = count(QStringLiteral("A001A001"));
+
+    auto editor = load(QStringLiteral("A001"), 1, kPerson, QStringLiteral("0101"));
+
+    EXPECT_EQ(count(QStringLiteral("A001A001")), persons);
+    EXPECT_EQ(editor->Text1.value(0)->text(), QStringLiteral("刘晓燕"));
+    EXPECT_EQ(editor->Text1.value(1)->text(), QStringLiteral("1978-03-12"));
+    EXPECT_EQ(editor->Text1.value(3)->text(), QStringLiteral("1998-08"));
+    EXPECT_EQ(editor->Text1.value(10)->text(), QStringLiteral("25"));
+    EXPECT_EQ(editor->Text1.value(17)->text(), QStringLiteral("85.5"));
+    EXPECT_EQ(editor->Text1.value(4)->text(), QString()); // no value stored
+    EXPECT_EQ(editor->Text2.value(7)->text(), QStringLiteral("历下区"));
+    EXPECT_EQ(editor->Text2.value(0)->text(), QString()); // a code the code table does not hold
+    EXPECT_EQ(editor->Combo1.value(10)->currentText(), QStringLiteral("02:良好"));
+    EXPECT_EQ(editor->Combo1.value(10)->itemText(0), QString());
+    EXPECT_EQ(editor->Text17->toPlainText(), QStringLiteral("教学"));
+}
+
+TEST_P(ApplicantEditorTest, personal_mode_takes_the_person_id_from_the_database)
+{
+    auto empty = load(QStringLiteral("A002"), 2);
+    EXPECT_TRUE(empty->A0100.isEmpty());
+    EXPECT_EQ(empty->DwNo, QStringLiteral("666"));
+    EXPECT_TRUE(empty->Timer1->isActive());
+    EXPECT_TRUE(empty->Label1->text().startsWith(QStringLiteral("当前时间：")));
+    EXPECT_TRUE(empty->Text1.value(0)->text().isEmpty());
+    EXPECT_TRUE(empty->fileMenu->menuAction()->isVisible());
+
+    insert(QStringLiteral("A001A002"), {{QStringLiteral("A0100"), kPerson},
+                                        {QStringLiteral("B0110"), QStringLiteral("666")},
+                                        {QStringLiteral("A0101"), QStringLiteral("张志强")}});
+    auto editor = load(QStringLiteral("A002"), 2);
+    EXPECT_EQ(editor->A0100, kPerson);
+    EXPECT_EQ(editor->Text1.value(0)->text(), QStringLiteral("张志强"));
+}
+
+TEST_P(ApplicantEditorTest, leaving_a_box_saves_it_and_the_first_save_creates_the_person)
+{
+    auto editor = load(QStringLiteral("A001"), 2);
+    QLineEdit* name = editor->Text1.value(0);
+    name->setText(QStringLiteral("  刘晓燕 "));
+    EXPECT_TRUE(editor->Text1_Validate(0));
+    EXPECT_EQ(name->text(), QStringLiteral("刘晓燕"));
+    ASSERT_EQ(count(QStringLiteral("A001A001")), 1);
+    const QString person = editor->A0100;
+    EXPECT_EQ(scalar(QStringLiteral("select A0100 from A001A001")).toString(), person);
+    EXPECT_EQ(scalar(QStringLiteral("select A0101 from A001A001")).toString(), QStringLiteral("刘晓燕"));
+    EXPECT_EQ(scalar(QStringLiteral("select B0110 from A001A001")).toString(), QStringLiteral("666"));
+    EXPECT_EQ(scalar(QStringLiteral("select OrderID from A001A001")).toInt(), 1);
+
+    editor->Text1.value(3)->setText(QStringLiteral("1998-08"));
+    EXPECT_TRUE(editor->Text1_Validate(3));
+    EXPECT_EQ(dates::formatDate(scalar(QStringLiteral("select A0141 from A001A001"))), QStringLiteral("1998-08-01"));
+
+    // An emptied box stores Null, not an empty text.
+    name->clear();
+    EXPECT_TRUE(editor->Text1_Validate(0));
+    EXPECT_TRUE(scalar(QStringLiteral("select A0101 from A001A001")).isNull());
+    EXPECT_EQ(count(QStringLiteral("A001A001")), 1);
+
+    // The exam set's row is created for the same person.
+    editor->Text1.value(16)->setText(QStringLiteral("英语"));
+    EXPECT_TRUE(editor->Text1_Validate(16));
+    db::Recordset exam(connection(), QStringLiteral("select * from A012A001"));
+    ASSERT_EQ(exam.recordCount(), 1);
+    EXPECT_EQ(exam.text(QStringLiteral("A0100")), person);
+    EXPECT_EQ(exam.text(QStringLiteral("C1203")), QStringLiteral("英语"));
+    EXPECT_EQ(exam.value(QStringLiteral("id")).toInt(), 100);
+    EXPECT_EQ(exam.value(QStringLiteral("OrderID")).toInt(), 1);
+    EXPECT_TRUE(m_ui.messageTexts().isEmpty());
+}
+
+TEST_P(ApplicantEditorTest, a_failed_check_keeps_the_cleaned_text_and_writes_nothing)
+{
+    auto editor = load(QStringLiteral("A002"), 2);
+    QLineEdit* birth = editor->Text1.value(1);
+    birth->setText(QStringLiteral(" 1996-6-6 "));
+    EXPECT_FALSE(editor->Text1_Validate(1));
+    EXPECT_EQ(birth->text(), QStringLiteral("1996-6-6"));
+    EXPECT_EQ(birth->selectedText(), QStringLiteral("1996-6-6"));
+    const auto message = m_ui.lastMessage();
+    EXPECT_EQ(message.text, QStringLiteral("新输入正确的日期！"));
+    EXPECT_EQ(message.title, QStringLiteral("系统提示"));
+    EXPECT_EQ(message.icon, ui::Icon::Information);
+    EXPECT_EQ(count(QStringLiteral("A001A002")), 0);
+}
+
+TEST_P(ApplicantEditorTest, the_unit_box_leaves_exactly_one_unit_row_in_personal_mode)
+{
+    for (const QString& type : {QStringLiteral("A001"), QStringLiteral("A002")}) {
+        SCOPED_TRACE(type.toStdString());
+        const QString units = type == QLatin1String("A001") ? QStringLiteral("sr_PS_Department")
+                                                            : QStringLiteral("sr_Py_Department");
+        for (const QString& code : {QStringLiteral("01"), QStringLiteral("0101")})
+            insert(units, {{QStringLiteral("CodeID"), QStringLiteral("UN")}, {QStringLiteral("Code"), code}});
+        auto editor = load(type, 2);
+        editor->Text1.value(21)->setText(QStringLiteral("  实验中学 "));
+        EXPECT_TRUE(editor->Text1_Validate(21));
+        EXPECT_TRUE(editor->Text1_Validate(21));
+        db::Recordset row(connection(), QStringLiteral("select * from ") + units);
+        ASSERT_EQ(row.recordCount(), 1);
+        EXPECT_EQ(row.text(QStringLiteral("Code")), QStringLiteral("666"));
+        EXPECT_EQ(row.text(QStringLiteral("Description")), QStringLiteral("实验中学"));
+        EXPECT_EQ(row.text(QStringLiteral("CodeID")), QStringLiteral("UN"));
+        EXPECT_EQ(row.text(QStringLiteral("PPtr")), QStringLiteral("UN"));
+        EXPECT_EQ(row.text(QStringLiteral("Dtype")), QStringLiteral("C001"));
+        EXPECT_EQ(row.value(QStringLiteral("codelevel")).toInt(), 1);
+        EXPECT_EQ(row.value(QStringLiteral("CPtr")).toInt(), 0);
+        EXPECT_EQ(row.value(QStringLiteral("flag")).toInt(), 1);
+        EXPECT_EQ(count(QStringLiteral("A001") + type), 0); // the person's rows are not touched
+    }
+}
+
+TEST_P(ApplicantEditorTest, a_failed_unit_rewrite_keeps_the_old_unit_rows)
+{
+    insert(QStringLiteral("sr_PS_Department"), {{QStringLiteral("CodeID"), QStringLiteral("UN")},
+                                                {QStringLiteral("Code"), QStringLiteral("666")},
+                                                {QStringLiteral("Description"), QStringLiteral("旧学校")}});
+    refuse(QStringLiteral("sr_PS_Department"), QStringLiteral("INSERT"));
+    auto editor = load(QStringLiteral("A001"), 2);
+    editor->Text1.value(21)->setText(QStringLiteral("实验中学"));
+    editor->Text1_Validate(21);
+    EXPECT_EQ(m_ui.lastMessage().title, QStringLiteral("错误提示"));
+    EXPECT_EQ(scalar(QStringLiteral("select Description from sr_PS_Department")).toString(), QStringLiteral("旧学校"));
+}
+
+} // namespace
+} // namespace zcps::records::test

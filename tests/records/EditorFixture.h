@@ -1,0 +1,77 @@
+#pragma once
+
+#include "app/Session.h"
+#include "records/ApplicantEditor.h"
+#include "records/ApplicantEditorFactory.h"
+#include "ScriptedUi.h"
+#include "TestDatabase.h"
+#include "TestSupport.h"
+
+#include <QVariantMap>
+
+#include <memory>
+
+namespace zcps::records::test {
+
+using namespace zcps::test;
+
+// A fresh database with the schema, a session on it and a scripted ui, on each engine.
+class EditorTest : public EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        if (IsSkipped())
+            return;
+        m_db = TestDatabase::withSchema(engine());
+        m_session.MainConnection.open(m_db->dataSource(), m_db->dbName());
+    }
+
+    // An editor of the person type with its members set and its load run (not shown).
+    std::unique_ptr<ApplicantEditor> load(const QString& personType, int formWorkState, const QString& a0100 = {},
+                                          const QString& dwNo = {})
+    {
+        auto editor = createApplicantEditor(m_session, personType);
+        editor->FormWorkState = formWorkState;
+        editor->A0100 = a0100;
+        editor->DwNo = dwNo;
+        editor->Form_Load();
+        return editor;
+    }
+
+    db::Connection& connection() { return m_session.MainConnection; }
+    QVariant scalar(const QString& sql, const QVariantList& params = {}) { return connection().scalar(sql, params); }
+    int count(const QString& table) { return scalar(QStringLiteral("select count(*) from ") + table).toInt(); }
+
+    // Inserts a row; the columns are the map's keys.
+    void insert(const QString& table, const QVariantMap& row)
+    {
+        QStringList marks;
+        marks.fill(QStringLiteral("?"), row.size());
+        connection().execute(QStringLiteral("insert into %1 (%2) values (%3)")
+                                 .arg(table, row.keys().join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+                             row.values());
+    }
+
+    // Makes the database refuse every INSERT or UPDATE of the table, as a failed write would.
+    void refuse(const QString& table, const QString& operation)
+    {
+        const QString trigger = QStringLiteral("refuse_%1_%2").arg(table, operation).toLower();
+        if (engine() == db::Engine::Sqlite) {
+            connection().execute(QStringLiteral("create trigger %1 before %2 on %3 begin select raise(abort, 'refused'); end")
+                                     .arg(trigger, operation, table));
+            return;
+        }
+        connection().execute(QStringLiteral("create or replace function zcps_refuse() returns trigger as $$ "
+                                            "begin raise exception 'refused'; end $$ language plpgsql"));
+        connection().execute(QStringLiteral("create trigger %1 before %2 on %3 for each row execute function zcps_refuse()")
+                                 .arg(trigger, operation, table));
+    }
+
+    ScriptedUi m_ui;
+    std::unique_ptr<TestDatabase> m_db;
+    Session m_session;
+};
+
+} // namespace zcps::records::test

@@ -1,5 +1,7 @@
 #include "app/Session.h"
+#include "exchange/PackageSendHook.h"
 #include "records/ApplicantEditorFactory.h"
+#include "sheets/SummaryPrintHook.h"
 #include "startup/Frm_Grb_Login.h"
 #include "startup/Openers.h"
 #include "ui/Application.h"
@@ -8,10 +10,13 @@ int main(int argc, char** argv)
 {
     zcps::ui::Application app(argc, argv);
     zcps::ui::Application::setApplicationDisplayName(QStringLiteral("教师职称评审系统"));
+    zcps::sheets::installSummaryPrint();
+    zcps::exchange::installPackageSend();
     // The login leads on to the applicant's record editor, in personal mode.
-    zcps::startup::setApplicantEditorOpener([](zcps::Session& session, const QString& personType, int formWorkState) {
-        zcps::records::openApplicantEditor(session, personType, formWorkState, {}, {}, false);
-    });
+    zcps::startup::setApplicantEditorOpener(
+        [](zcps::Session& session, const QString& personType, int formWorkState) {
+            zcps::records::openApplicantEditor(session, personType, formWorkState, {}, {}, false);
+        });
     auto* login = new zcps::startup::Frm_Grb_Login(zcps::Session::instance());
     login->show();
     return app.exec();

@@ -3,14 +3,13 @@
 #include "grid/GridUpdate.h"
 #include "grid/SpreadGrid.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QStandardItemModel>
 #include <QStringList>
 #include <QTableView>
-
-#include <algorithm>
-#include <cstdio>
 #include <vector>
 
 namespace {
@@ -58,6 +57,24 @@ Times fillGrid()
     return t;
 }
 
+// The way code that addresses one cell at a time fills it, inside GridUpdate.
+double fillGridCellByCell()
+{
+    QElapsedTimer timer;
+    timer.start();
+    zcps::grid::SpreadGrid grid;
+    grid.resize(1000, 700);
+    {
+        zcps::grid::GridUpdate update(grid);
+        grid.setMaxCols(Cols);
+        grid.setMaxRows(Rows);
+        for (int r = 1; r <= Rows; ++r)
+            for (int c = 1; c <= Cols; ++c)
+                grid.setText(c, r, cellText(r, c));
+    }
+    return timer.nsecsElapsed() / 1e6;
+}
+
 Times fillStandardModel()
 {
     QElapsedTimer timer;
@@ -94,8 +111,9 @@ int main(int argc, char** argv)
 
     fillGrid(); // warm-up: fonts, styles, allocator
     fillStandardModel();
-    std::vector<double> gridFill, gridShown, itemFill, itemShown;
+    std::vector<double> gridFill, gridShown, cellFill, itemFill, itemShown;
     for (int i = 0; i < Rounds; ++i) {
+        cellFill.push_back(fillGridCellByCell());
         const Times g = fillGrid();
         const Times s = fillStandardModel();
         gridFill.push_back(g.fill);
@@ -108,6 +126,7 @@ int main(int argc, char** argv)
     std::printf("%d rows x %d columns of text, median of %d rounds\n", Rows, Cols, Rounds);
     std::printf("%-28s %10s %18s\n", "", "fill (ms)", "fill + paint (ms)");
     std::printf("%-28s %10.1f %18.1f\n", "SpreadGrid (bulk API)", gf, gs);
+    std::printf("%-28s %10.1f\n", "SpreadGrid (setText per cell)", median(cellFill));
     std::printf("%-28s %10.1f %18.1f\n", "QStandardItemModel", sf, ss);
     std::printf("%-28s %10.2f %18.2f\n", "ratio grid / standard", gf / sf, gs / ss);
     const bool ok = gs < 300 && gs <= 3 * ss;

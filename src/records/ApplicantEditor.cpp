@@ -31,7 +31,7 @@ namespace zcps::records {
 
 namespace {
 
-using Kind = ControlSpec::Kind;
+using Kind = ControlDef::Kind;
 
 constexpr int kManagementMode = 1;
 constexpr int kPersonalMode = 2;
@@ -65,8 +65,7 @@ bool sameName(const QString& a, const QString& b)
 }
 
 // Runs a handler at the event boundary: what escapes it is shown, and the window goes on.
-template <typename Handler>
-void guarded(Handler&& handler)
+template <typename Handler> void guarded(Handler&& handler)
 {
     try {
         handler();
@@ -93,8 +92,8 @@ QString fieldBoxText(const QString& third, const QVariant& value)
 } // namespace
 
 ApplicantEditor::ApplicantEditor(Session& session, const RecordEditorConfig& config, QWidget* parent)
-    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
-                          Qt::WindowCloseButtonHint),
+    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
       m_session(session), m_config(config), m_store(session, config, *this),
       m_validator(config.certificateLengths, config.stripLineBreaks)
 {
@@ -160,7 +159,8 @@ void ApplicantEditor::wireControls()
     connect(Timer1, &QTimer::timeout, this, &ApplicantEditor::Timer1_Timer);
 
     connect(mnu_SendData, &QAction::triggered, this, [this] { guarded([this] { mnu_SendData_Click(); }); });
-    connect(mnu_SetUserPwd, &QAction::triggered, this, [this] { guarded([this] { mnu_SetUserPwd_Click(); }); });
+    connect(mnu_SetUserPwd, &QAction::triggered, this,
+            [this] { guarded([this] { mnu_SetUserPwd_Click(); }); });
     connect(mnu_Exit, &QAction::triggered, this, &ApplicantEditor::mnu_Exit_Click);
     connect(printItem, &QAction::triggered, this, [this] { guarded([this] { mnu_Print_Click(); }); });
     mnu_SendData->setEnabled(bool(sendHook()));
@@ -209,7 +209,7 @@ void ApplicantEditor::Form_Load()
             if (hasRows)
                 A0100 = rows.text(QStringLiteral("A0100"));
         }
-        showValue(control, m_specs.value(control).kind, tag, rows, hasRows);
+        showValue(control, m_definitions.value(control).kind, tag, rows, hasRows);
     }
     CurrentSetID.clear();
     m_codes.clear();
@@ -255,19 +255,19 @@ void ApplicantEditor::showValue(QWidget* control, Kind kind, const BindingTag& t
         if (hasRows)
             show(m_store.CodeDescription({}, fieldText(tag.fieldName), QStringLiteral("UN")));
     } else if (tag.fieldName.isEmpty()) {
-        const ControlSpec spec = m_specs.value(control);
+        const ControlDef def = m_definitions.value(control);
         if (kind == Kind::Grid) {
-            grid::SpreadGrid* grid = fpSpread.value(spec.index);
+            grid::SpreadGrid* grid = fpSpread.value(def.index);
             for (const auto& part : m_parts)
-                part->prepareGrid(spec.index, grid, tag);
+                part->prepareGrid(def.index, grid, tag);
             if (hasRows) {
                 for (const auto& part : m_parts) {
                     rows.moveFirst();
-                    part->loadGrid(spec.index, grid, rows);
+                    part->loadGrid(def.index, grid, rows);
                 }
             }
-        } else if (hasRows && !spec.memoField.isEmpty()) {
-            show(rows.text(spec.memoField));
+        } else if (hasRows && !def.memoField.isEmpty()) {
+            show(rows.text(def.memoField));
         }
     } else if (kind == Kind::Combo) {
         auto* combo = qobject_cast<QComboBox*>(control);
@@ -403,7 +403,8 @@ bool ApplicantEditor::Combo1_Validate(int index)
             return true;
         }
         if (!leaf) {
-            ui::message(QStringLiteral("请输入最底层代码信息！"), QStringLiteral("提示"), ui::Icon::Information);
+            ui::message(QStringLiteral("请输入最底层代码信息！"), QStringLiteral("提示"),
+                        ui::Icon::Information);
             return false;
         }
         value = code;
@@ -435,7 +436,7 @@ void ApplicantEditor::showStoredValue(QWidget* control, const BindingTag& tag)
     } catch (...) {
         // The database cannot tell either; the control shows nothing rather than a guess.
     }
-    const Kind kind = m_specs.value(control).kind;
+    const Kind kind = m_definitions.value(control).kind;
     const QString code = stored.isNull() ? QString() : stored.toString().trimmed();
     if (auto* combo = qobject_cast<QComboBox*>(control)) {
         selectComboCode(combo, code);

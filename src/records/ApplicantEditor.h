@@ -7,13 +7,12 @@
 #include "records/PersonRecordStore.h"
 #include "records/RecordEditorConfig.h"
 
+#include <functional>
+#include <memory>
 #include <QDialog>
 #include <QHash>
 #include <QList>
 #include <QMap>
-
-#include <functional>
-#include <memory>
 #include <vector>
 
 class QAction;
@@ -137,7 +136,7 @@ public:
     // The bound controls in creation order (the load's order).
     [[nodiscard]] const QList<QWidget*>& boundControls() const { return m_boundControls; }
     // The layout entry of a bound control (kind, element, tag, captions, grid headers).
-    [[nodiscard]] ControlSpec specOf(QWidget* control) const { return m_specs.value(control); }
+    [[nodiscard]] ControlDef definitionOf(QWidget* control) const { return m_definitions.value(control); }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -151,7 +150,7 @@ private:
 
     void wireControls();
     void applyMode();
-    void showValue(QWidget* control, const ControlSpec::Kind kind, const BindingTag& tag, db::Recordset& rows,
+    void showValue(QWidget* control, const ControlDef::Kind kind, const BindingTag& tag, db::Recordset& rows,
                    bool hasRows);
     void fillCombo(QComboBox* combo, const BindingTag& tag);
     static void selectComboCode(QComboBox* combo, const QString& code);
@@ -169,7 +168,7 @@ private:
     FieldValidator m_validator;
     CodeTableSnapshot m_codes;
     QList<QWidget*> m_boundControls;
-    QHash<QWidget*, ControlSpec> m_specs;
+    QHash<QWidget*, ControlDef> m_definitions;
     std::vector<std::unique_ptr<EditorPart>> m_parts;
     bool m_loaded = false;
     bool m_unloaded = false;

@@ -1,18 +1,31 @@
 #include "records/ApplicantEditorFactory.h"
 
+#include "records/ApplicantExitPart.h"
 #include "records/Frm_Grb_PY.h"
 #include "records/Frm_Grb_ZC.h"
+#include "records/PaperDocumentPart.h"
 #include "ui/Ui.h"
 
 namespace zcps::records {
 
-std::unique_ptr<ApplicantEditor> createApplicantEditor(Session& session, const QString& personType, QWidget* parent)
+void installRecordParts(ApplicantEditor& editor)
 {
+    installPaperDocument(editor);
+    // The exit checks come last, so they ask nothing while another part keeps the window open.
+    installApplicantExitChecks(editor);
+}
+
+std::unique_ptr<ApplicantEditor> createApplicantEditor(Session& session, const QString& personType,
+                                                       QWidget* parent)
+{
+    std::unique_ptr<ApplicantEditor> editor;
     if (personType.compare(QLatin1String("A001"), Qt::CaseInsensitive) == 0)
-        return std::make_unique<Frm_Grb_ZC>(session, parent);
-    if (personType.compare(QLatin1String("A002"), Qt::CaseInsensitive) == 0)
-        return std::make_unique<Frm_Grb_PY>(session, parent);
-    return nullptr;
+        editor = std::make_unique<Frm_Grb_ZC>(session, parent);
+    else if (personType.compare(QLatin1String("A002"), Qt::CaseInsensitive) == 0)
+        editor = std::make_unique<Frm_Grb_PY>(session, parent);
+    if (editor)
+        installRecordParts(*editor);
+    return editor;
 }
 
 ApplicantEditor* openApplicantEditor(Session& session, const QString& personType, int formWorkState,

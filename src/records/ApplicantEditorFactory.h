@@ -1,8 +1,7 @@
 #pragma once
 
-#include <QString>
-
 #include <memory>
+#include <QString>
 
 class QWidget;
 
@@ -14,10 +13,14 @@ namespace zcps::records {
 
 class ApplicantEditor;
 
+// Adds the records library's own parts (set grids, memos, exit checks, paper document ...) to a new
+// editor, after the parts the program installed. One line per part.
+void installRecordParts(ApplicantEditor& editor);
+
 // A new title ("A001": Frm_Grb_ZC) or merit ("A002": Frm_Grb_PY) editor, not shown; nullptr for
 // any other person type.
-[[nodiscard]] std::unique_ptr<ApplicantEditor> createApplicantEditor(Session& session, const QString& personType,
-                                                                     QWidget* parent = nullptr);
+[[nodiscard]] std::unique_ptr<ApplicantEditor>
+createApplicantEditor(Session& session, const QString& personType, QWidget* parent = nullptr);
 
 // Opens the applicant editor of the person type with its members set. Modal (the person lists,
 // management mode): runs through the dialog runner and is released when it closes; returns

@@ -3,6 +3,7 @@
 #include "grid/SpreadGrid.h"
 #include "records/ApplicantEditor.h"
 
+#include <functional>
 #include <QAction>
 #include <QComboBox>
 #include <QFrame>
@@ -22,13 +23,11 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <functional>
-
 namespace zcps::records {
 
 namespace {
 
-using Kind = ControlSpec::Kind;
+using Kind = ControlDef::Kind;
 
 constexpr int kFieldsPerRow = 2;
 const QColor kCodeBoxColour(0, 255, 255);
@@ -43,7 +42,8 @@ QPushButton* makeButton(const QString& caption, const QString& name, QWidget* pa
     return button;
 }
 
-QAction* makeAction(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& shortcut = {})
+QAction* makeAction(QMenu* menu, const QString& name, const QString& caption,
+                    const QKeySequence& shortcut = {})
 {
     QAction* action = menu->addAction(caption);
     action->setObjectName(name);
@@ -58,22 +58,21 @@ class PageBuilder
 public:
     PageBuilder(ApplicantEditor& editor, QWidget* frame, QList<QWidget*>& focusOrder)
         : m_editor(editor), m_frame(frame), m_layout(new QVBoxLayout(frame)), m_focusOrder(focusOrder)
-    {
-    }
+    {}
 
-    void add(const ControlSpec& spec)
+    void add(const ControlDef& def)
     {
-        switch (spec.kind) {
+        switch (def.kind) {
         case Kind::FieldBox:
         case Kind::CodeBox:
         case Kind::Combo:
-            addBox(spec);
+            addBox(def);
             break;
         case Kind::Memo:
-            addMemo(spec);
+            addMemo(def);
             break;
         case Kind::Grid:
-            addGrid(spec);
+            addGrid(def);
             break;
         }
     }
@@ -100,84 +99,84 @@ private:
         return m_form;
     }
 
-    void addBox(const ControlSpec& spec)
+    void addBox(const ControlDef& def)
     {
-        QGridLayout* form = formFor(spec.frame);
+        QGridLayout* form = formFor(def.frame);
         const int row = m_cell / kFieldsPerRow;
         const int column = (m_cell % kFieldsPerRow) * 2;
         ++m_cell;
         QWidget* holder = form->parentWidget();
 
-        auto* label = new QLabel(spec.label, holder);
+        auto* label = new QLabel(def.label, holder);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         QWidget* control = nullptr;
-        if (spec.kind == Kind::Combo) {
+        if (def.kind == Kind::Combo) {
             auto* combo = new QComboBox(holder);
             combo->setEditable(false);
-            m_editor.Combo1.insert(spec.index, combo);
+            m_editor.Combo1.insert(def.index, combo);
             control = combo;
         } else {
             auto* box = new QLineEdit(holder);
-            if (spec.maxLength > 0)
-                box->setMaxLength(spec.maxLength);
-            if (spec.kind == Kind::CodeBox) {
+            if (def.maxLength > 0)
+                box->setMaxLength(def.maxLength);
+            if (def.kind == Kind::CodeBox) {
                 // Codes come from the picker only; the box shows the description.
                 box->setReadOnly(true);
                 QPalette palette = box->palette();
                 palette.setColor(QPalette::Base, kCodeBoxColour);
                 box->setPalette(palette);
-                m_editor.Text2.insert(spec.index, box);
+                m_editor.Text2.insert(def.index, box);
             } else {
-                m_editor.Text1.insert(spec.index, box);
+                m_editor.Text1.insert(def.index, box);
             }
-            if (spec.locked) {
+            if (def.locked) {
                 box->setReadOnly(true);
                 box->setEnabled(false);
                 box->setFocusPolicy(Qt::NoFocus);
             }
             control = box;
         }
-        control->setObjectName(spec.objectName());
-        BindingTag::set(control, spec.tag);
+        control->setObjectName(def.objectName());
+        BindingTag::set(control, def.tag);
         label->setBuddy(control);
-        ApplicantEditorLayout::registerControl(m_editor, control, spec);
+        ApplicantEditorLayout::registerControl(m_editor, control, def);
         if (control->focusPolicy() != Qt::NoFocus)
             m_focusOrder << control;
 
         auto* cell = new QHBoxLayout;
         cell->addWidget(control, 1);
-        if (!spec.sideButton.isEmpty()) {
-            auto* side = makeButton(QString(), spec.sideButton, holder);
+        if (!def.sideButton.isEmpty()) {
+            auto* side = makeButton(QString(), def.sideButton, holder);
             side->setIcon(side->style()->standardIcon(QStyle::SP_DialogOpenButton));
             side->setIconSize(QSize(16, 16));
             side->setFixedSize(24, 22);
-            m_editor.buttons.insert(spec.sideButton, side);
+            m_editor.buttons.insert(def.sideButton, side);
             cell->addWidget(side);
         }
-        if (!spec.hint.isEmpty())
-            cell->addWidget(new QLabel(spec.hint, holder));
+        if (!def.hint.isEmpty())
+            cell->addWidget(new QLabel(def.hint, holder));
         form->addWidget(label, row, column);
         form->addLayout(cell, row, column + 1);
     }
 
     // A frame with its caption, the control, and the buttons stacked beside it.
-    QGroupBox* addFramed(const ControlSpec& spec, const std::function<QWidget*(QWidget*)>& makeControl)
+    QGroupBox* addFramed(const ControlDef& def, const std::function<QWidget*(QWidget*)>& makeControl)
     {
         m_form = nullptr;
-        auto* group = new QGroupBox(spec.label, m_frame);
+        auto* group = new QGroupBox(def.label, m_frame);
         m_layout->addWidget(group);
         auto* row = new QHBoxLayout(group);
         QWidget* control = makeControl(group);
-        control->setObjectName(spec.objectName());
-        BindingTag::set(control, spec.tag);
+        control->setObjectName(def.objectName());
+        BindingTag::set(control, def.tag);
         row->addWidget(control, 1);
-        ApplicantEditorLayout::registerControl(m_editor, control, spec);
+        ApplicantEditorLayout::registerControl(m_editor, control, def);
         m_focusOrder << control;
 
         auto* column = new QVBoxLayout;
-        for (const ControlSpec::Button& b : spec.buttons) {
+        for (const ControlDef::Button& b : def.buttons) {
             const QString name =
-                b.index < 0 ? spec.buttonArray : QStringLiteral("%1_%2").arg(spec.buttonArray).arg(b.index);
+                b.index < 0 ? def.buttonArray : QStringLiteral("%1_%2").arg(def.buttonArray).arg(b.index);
             QPushButton* button = makeButton(b.caption, name, group);
             m_editor.buttons.insert(name, button);
             column->addWidget(button);
@@ -188,9 +187,9 @@ private:
         return group;
     }
 
-    void addMemo(const ControlSpec& spec)
+    void addMemo(const ControlDef& def)
     {
-        addFramed(spec, [](QWidget* parent) -> QWidget* {
+        addFramed(def, [](QWidget* parent) -> QWidget* {
             auto* memo = new QPlainTextEdit(parent);
             memo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
             memo->setTabChangesFocus(true);
@@ -198,27 +197,27 @@ private:
             return memo;
         });
         auto* memo = qobject_cast<QPlainTextEdit*>(m_editor.boundControls().last());
-        if (spec.name == QLatin1String("Text17"))
+        if (def.name == QLatin1String("Text17"))
             m_editor.Text17 = memo;
-        else if (spec.name == QLatin1String("Text117"))
+        else if (def.name == QLatin1String("Text117"))
             m_editor.Text117 = memo;
-        else if (spec.name == QLatin1String("Text3"))
+        else if (def.name == QLatin1String("Text3"))
             m_editor.Text3 = memo;
     }
 
-    void addGrid(const ControlSpec& spec)
+    void addGrid(const ControlDef& def)
     {
-        addFramed(spec, [&spec](QWidget* parent) -> QWidget* {
+        addFramed(def, [&def](QWidget* parent) -> QWidget* {
             // Designed with one column per caption and no rows; the set grid part does the rest.
             auto* grid = new grid::SpreadGrid(parent);
-            grid->setMaxCols(int(spec.headers.size()));
+            grid->setMaxCols(int(def.headers.size()));
             grid->setMaxRows(0);
-            for (int c = 1; c <= spec.headers.size(); ++c)
-                grid->setColumnHeading(c, spec.headers.at(c - 1));
+            for (int c = 1; c <= def.headers.size(); ++c)
+                grid->setColumnHeading(c, def.headers.at(c - 1));
             grid->setMinimumHeight(120);
             return grid;
         });
-        m_editor.fpSpread.insert(spec.index, qobject_cast<grid::SpreadGrid*>(m_editor.boundControls().last()));
+        m_editor.fpSpread.insert(def.index, qobject_cast<grid::SpreadGrid*>(m_editor.boundControls().last()));
     }
 
     ApplicantEditor& m_editor;
@@ -232,7 +231,7 @@ private:
 
 void buildMenus(ApplicantEditor& e)
 {
-    const MenuSpec& m = e.config().menus;
+    const MenuDef& m = e.config().menus;
     e.menuBar = new QMenuBar(&e);
     e.menuBar->setObjectName(QStringLiteral("menuBar"));
 
@@ -249,7 +248,8 @@ void buildMenus(ApplicantEditor& e)
     e.printMenu = e.menuBar->addMenu(m.printCaption);
     e.printMenu->setObjectName(m.printMenu);
     e.printMenu->menuAction()->setObjectName(m.printMenu);
-    e.printItem = makeAction(e.printMenu, m.printItem, m.printItemCaption, QKeySequence(Qt::CTRL | Qt::Key_P));
+    e.printItem =
+        makeAction(e.printMenu, m.printItem, m.printItemCaption, QKeySequence(Qt::CTRL | Qt::Key_P));
 }
 
 void buildProgressPanel(ApplicantEditor& e)
@@ -276,10 +276,10 @@ void buildProgressPanel(ApplicantEditor& e)
 
 } // namespace
 
-void ApplicantEditorLayout::registerControl(ApplicantEditor& editor, QWidget* control, const ControlSpec& spec)
+void ApplicantEditorLayout::registerControl(ApplicantEditor& editor, QWidget* control, const ControlDef& def)
 {
     editor.m_boundControls << control;
-    editor.m_specs.insert(control, spec);
+    editor.m_definitions.insert(control, def);
 }
 
 void ApplicantEditorLayout::build(ApplicantEditor& e)
@@ -298,7 +298,7 @@ void ApplicantEditorLayout::build(ApplicantEditor& e)
     pictureLayout->addWidget(e.SSTab1);
 
     QList<QWidget*> focusOrder;
-    for (const PageSpec& page : e.config().pages) {
+    for (const PageDef& page : e.config().pages) {
         // The page is placed first, so every control is created inside the window it stays in.
         auto* scroll = new QScrollArea;
         scroll->setWidgetResizable(true);
@@ -309,8 +309,8 @@ void ApplicantEditorLayout::build(ApplicantEditor& e)
         scroll->setWidget(frame);
         e.pageFrames << frame;
         PageBuilder builder(e, frame, focusOrder);
-        for (const ControlSpec& spec : page.controls)
-            builder.add(spec);
+        for (const ControlDef& def : page.controls)
+            builder.add(def);
         builder.finish();
     }
 

@@ -5,7 +5,7 @@ class QWidget;
 namespace zcps::records {
 
 class ApplicantEditor;
-struct ControlSpec;
+struct ControlDef;
 
 // Creates the controls of an applicant editor from its configuration: the menus, the four tab
 // pages with their boxes, frames, memos, grid places and buttons, the page buttons, the clock and
@@ -15,7 +15,7 @@ class ApplicantEditorLayout
 public:
     static void build(ApplicantEditor& editor);
     // Adds a bound control to the editor's load order.
-    static void registerControl(ApplicantEditor& editor, QWidget* control, const ControlSpec& spec);
+    static void registerControl(ApplicantEditor& editor, QWidget* control, const ControlDef& def);
 };
 
 } // namespace zcps::records

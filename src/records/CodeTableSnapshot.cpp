@@ -18,7 +18,8 @@ QString key(const QString& codeSet, const QString& code)
 void CodeTableSnapshot::load(db::Connection& connection)
 {
     clear();
-    QSqlQuery rows = connection.query(QStringLiteral("Select CodeID, Code, Description from SR_CodeItem order by RID"));
+    QSqlQuery rows =
+        connection.query(QStringLiteral("Select CodeID, Code, Description from SR_CodeItem order by RID"));
     while (rows.next()) {
         const QString codeSet = rows.value(0).toString().trimmed();
         const QString code = rows.value(1).toString();

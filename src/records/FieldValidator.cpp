@@ -2,11 +2,10 @@
 
 #include "db/Dates.h"
 
-#include <QRegularExpression>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <QRegularExpression>
 
 namespace zcps::records {
 
@@ -44,7 +43,8 @@ std::optional<QString> firstIllegal(const QString& text, bool finalXAllowed)
 
 FieldValidator::Failure illegalCharacter(const QString& character)
 {
-    return {QStringLiteral("输入的信息不规范，存在非法字符【") + character + QStringLiteral("】。请重新输入！"),
+    return {QStringLiteral("输入的信息不规范，存在非法字符【") + character +
+                QStringLiteral("】。请重新输入！"),
             kPromptTitle};
 }
 
@@ -52,8 +52,7 @@ FieldValidator::Failure illegalCharacter(const QString& character)
 
 FieldValidator::FieldValidator(QList<int> certificateLengths, bool stripLineBreaks)
     : m_certificateLengths(std::move(certificateLengths)), m_stripLineBreaks(stripLineBreaks)
-{
-}
+{}
 
 QString FieldValidator::clean(const QString& text) const
 {
@@ -74,7 +73,8 @@ std::optional<FieldValidator::Failure> FieldValidator::check(const BindingTag& t
     return checkIdentity(tag.fieldName, text);
 }
 
-std::optional<FieldValidator::Failure> FieldValidator::checkType(const QString& third, const QString& text) const
+std::optional<FieldValidator::Failure> FieldValidator::checkType(const QString& third,
+                                                                 const QString& text) const
 {
     const Failure badDate{QStringLiteral("新输入正确的日期！"), kSystemTitle};
     const Failure badInput{QStringLiteral("请正确输入信息！"), kSystemTitle};
@@ -83,7 +83,9 @@ std::optional<FieldValidator::Failure> FieldValidator::checkType(const QString& 
         if (text.size() != 10 || !dates::parseDate(text))
             return badDate;
     } else if (third == QLatin1String("#DATE6#")) {
-        if (text.size() != 7 || !dates::parseMonth(text))
+        const bool month = text.size() == 7 && dates::parseMonth(text);
+        const bool fullDate = m_judgeRules && text.size() == 10 && dates::parseDate(text);
+        if (!month && !fullDate)
             return badDate;
     } else if (third == QLatin1String("#INT#")) {
         double value = 0;
@@ -91,16 +93,18 @@ std::optional<FieldValidator::Failure> FieldValidator::checkType(const QString& 
             return badInput;
         // The integer part may reach 32768. Below, the column's own range is the limit.
         const double whole = std::floor(value);
-        if (whole > 32768 || whole < double(std::numeric_limits<qint32>::min()))
+        if (!m_judgeRules && (whole > 32768 || whole < double(std::numeric_limits<qint32>::min())))
             return Failure{QStringLiteral("数据超出有效范围，请重新输入！"), kPromptTitle};
         if (text.contains(QLatin1Char('.')))
             return badInput;
     } else if (third == QLatin1String("#FLOAT#")) {
         if (!isNumber(text))
             return badInput;
-    } else if (!third.isEmpty() && std::all_of(third.begin(), third.end(), [](QChar c) { return c.isDigit(); })) {
+    } else if (!third.isEmpty() &&
+               std::all_of(third.begin(), third.end(), [](QChar c) { return c.isDigit(); })) {
         if (text.size() > third.toInt())
-            return Failure{QStringLiteral("输入信息过长，最大长度【") + third + QStringLiteral("】个字符。"), kSystemTitle};
+            return Failure{QStringLiteral("输入信息过长，最大长度【") + third + QStringLiteral("】个字符。"),
+                           kSystemTitle};
     }
     return std::nullopt;
 }
@@ -132,6 +136,8 @@ QVariant FieldValidator::storedValue(const BindingTag& tag, const QString& text)
     } else if (tag.third == QLatin1String("#DATE6#")) {
         if (const auto month = dates::parseMonth(text))
             return dates::toStorage(*month);
+        if (const auto date = dates::parseDate(text))
+            return dates::toStorage(QDate(date->year(), date->month(), 1));
     } else if (tag.third == QLatin1String("#INT#")) {
         bool ok = false;
         const qlonglong value = text.toLongLong(&ok);
@@ -144,6 +150,15 @@ QVariant FieldValidator::storedValue(const BindingTag& tag, const QString& text)
             return value;
     }
     return text;
+}
+
+QString FieldValidator::shownText(const BindingTag& tag, const QVariant& stored)
+{
+    if (tag.third == QLatin1String("#DATE#"))
+        return dates::formatDate(stored);
+    if (tag.third == QLatin1String("#DATE6#"))
+        return dates::formatMonth(stored);
+    return stored.isNull() ? QString() : stored.toString().trimmed();
 }
 
 } // namespace zcps::records

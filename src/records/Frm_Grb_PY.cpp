@@ -4,7 +4,6 @@ namespace zcps::records {
 
 Frm_Grb_PY::Frm_Grb_PY(Session& session, QWidget* parent)
     : ApplicantEditor(session, RecordEditorConfig::merit(), parent)
-{
-}
+{}
 
 } // namespace zcps::records

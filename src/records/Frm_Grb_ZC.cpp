@@ -4,7 +4,6 @@ namespace zcps::records {
 
 Frm_Grb_ZC::Frm_Grb_ZC(Session& session, QWidget* parent)
     : ApplicantEditor(session, RecordEditorConfig::title(), parent)
-{
-}
+{}
 
 } // namespace zcps::records

@@ -26,8 +26,7 @@ bool sameName(const QString& a, const QString& b)
 PersonRecordStore::PersonRecordStore(Session& session, const RecordEditorConfig& config,
                                      ApplicantEditorMembers& members)
     : m_session(session), m_config(config), m(members)
-{
-}
+{}
 
 QString PersonRecordStore::setTable(const QString& setId) const
 {
@@ -43,8 +42,10 @@ db::Recordset PersonRecordStore::openSetRows(const QString& setId) const
 {
     const QString table = setTable(setId);
     if (m.A0100.isEmpty())
-        return db::Recordset(m_session.MainConnection, QStringLiteral("Select * from %1 order by RID").arg(table));
-    return db::Recordset(m_session.MainConnection, QStringLiteral("Select * from %1 where A0100=? order by RID").arg(table),
+        return db::Recordset(m_session.MainConnection,
+                             QStringLiteral("Select * from %1 order by RID").arg(table));
+    return db::Recordset(m_session.MainConnection,
+                         QStringLiteral("Select * from %1 where A0100=? order by RID").arg(table),
                          db::Recordset::Lock::ReadOnly, {m.A0100});
 }
 
@@ -75,9 +76,10 @@ void PersonRecordStore::createNewPerson()
 
 QString PersonRecordStore::EnsurePersonRecord()
 {
-    db::Recordset person(m_session.MainConnection,
-                         QStringLiteral("Select * from %1 where A0100=? order by RID").arg(setTable(kBasicSet)),
-                         db::Recordset::Lock::Optimistic, {m.A0100});
+    db::Recordset person(
+        m_session.MainConnection,
+        QStringLiteral("Select * from %1 where A0100=? order by RID").arg(setTable(kBasicSet)),
+        db::Recordset::Lock::Optimistic, {m.A0100});
     if (!person.isEmpty()) {
         m.A0100 = person.text(QStringLiteral("A0100"));
         return m.A0100;
@@ -96,7 +98,8 @@ void PersonRecordStore::openEditSet(const QString& setId)
 {
     const QString table = setTable(setId);
     // Another part may have left EditRecordset on a different table under the same set id.
-    if (sameName(m.CurrentSetID, setId) && m.EditRecordset.isOpen() && sameName(m.EditRecordset.tableName(), table))
+    if (sameName(m.CurrentSetID, setId) && m.EditRecordset.isOpen() &&
+        sameName(m.EditRecordset.tableName(), table))
         return;
     releaseEditSet();
     m.EditRecordset.open(m_session.MainConnection,
@@ -148,33 +151,37 @@ void PersonRecordStore::rewriteUnitTable(const QString& description)
     db::Connection& connection = m_session.MainConnection;
     db::Transaction transaction(connection);
     connection.execute(QStringLiteral("Delete from %1").arg(table));
-    connection.execute(QStringLiteral("Insert into %1 (CodeID, codelevel, Code, Description, PPtr, CPtr, Dtype, flag) "
-                                      "values (?, ?, ?, ?, ?, ?, ?, ?)")
-                           .arg(table),
-                       {QStringLiteral("UN"), 1, m.DwNo, description, QStringLiteral("UN"), 0, QStringLiteral("C001"), 1});
+    connection.execute(
+        QStringLiteral("Insert into %1 (CodeID, codelevel, Code, Description, PPtr, CPtr, Dtype, flag) "
+                       "values (?, ?, ?, ?, ?, ?, ?, ?)")
+            .arg(table),
+        {QStringLiteral("UN"), 1, m.DwNo, description, QStringLiteral("UN"), 0, QStringLiteral("C001"), 1});
     transaction.commit();
 }
 
-QString PersonRecordStore::CodeDescription(const QString& codeSet, const QString& code, const QString& unitFlag) const
+QString PersonRecordStore::CodeDescription(const QString& codeSet, const QString& code,
+                                           const QString& unitFlag) const
 {
     db::Connection& connection = m_session.MainConnection;
     QVariant description;
     if (!unitFlag.isEmpty()) {
-        description = connection.scalar(
-            QStringLiteral("select Description from %1 where code=? order by RID").arg(db::checkedName(m_config.unitTable)),
-            {code});
+        description = connection.scalar(QStringLiteral("select Description from %1 where code=? order by RID")
+                                            .arg(db::checkedName(m_config.unitTable)),
+                                        {code});
     } else if (!code.isEmpty()) {
         description = connection.scalar(
-            QStringLiteral("select Description from sr_codeitem where codeid=? and code=? order by RID"), {codeSet, code});
+            QStringLiteral("select Description from sr_codeitem where codeid=? and code=? order by RID"),
+            {codeSet, code});
     }
     return description.isNull() ? QString() : description.toString();
 }
 
 QVariant PersonRecordStore::storedValue(const QString& setId, const QString& fieldName) const
 {
-    const QVariant value = m_session.MainConnection.scalar(
-        QStringLiteral("select %1 from %2 where A0100=? order by RID").arg(db::checkedName(fieldName), setTable(setId)),
-        {m.A0100});
+    const QVariant value =
+        m_session.MainConnection.scalar(QStringLiteral("select %1 from %2 where A0100=? order by RID")
+                                            .arg(db::checkedName(fieldName), setTable(setId)),
+                                        {m.A0100});
     return value.isValid() ? value : QVariant();
 }
 
@@ -187,7 +194,8 @@ void PersonRecordStore::openGridCodeList()
         codeSets << codeSet;
     }
     m.GridCodeList.open(m_session.MainConnection,
-                        QStringLiteral("Select * From sr_CodeItem where %1 order by RID").arg(marks.join(QStringLiteral(" or "))),
+                        QStringLiteral("Select * From sr_CodeItem where %1 order by RID")
+                            .arg(marks.join(QStringLiteral(" or "))),
                         db::Recordset::Lock::ReadOnly, codeSets);
 }
 

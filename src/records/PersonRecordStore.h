@@ -50,7 +50,8 @@ public:
 
     // The description of a code of a code set, or, with a unit flag, of a unit of the editor's
     // unit table; empty when there is none.
-    [[nodiscard]] QString CodeDescription(const QString& codeSet, const QString& code, const QString& unitFlag) const;
+    [[nodiscard]] QString CodeDescription(const QString& codeSet, const QString& code,
+                                          const QString& unitFlag) const;
 
     // What the database holds in a field of the person's first row of a set; Null without a row.
     [[nodiscard]] QVariant storedValue(const QString& setId, const QString& fieldName) const;

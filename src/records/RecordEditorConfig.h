@@ -7,9 +7,16 @@
 namespace zcps::records {
 
 // One control of an editor page, in the order the window creates it (which is also its tab order).
-struct ControlSpec
+struct ControlDef
 {
-    enum class Kind { FieldBox, CodeBox, Combo, Memo, Grid };
+    enum class Kind
+    {
+        FieldBox,
+        CodeBox,
+        Combo,
+        Memo,
+        Grid
+    };
     struct Button
     {
         int index = -1; // element of the button array; -1 for a single button
@@ -35,14 +42,14 @@ struct ControlSpec
     [[nodiscard]] QString objectName() const;
 };
 
-struct PageSpec
+struct PageDef
 {
     QString caption;   // "基本情况信息"
     QString frameName; // "Frame1"
-    QList<ControlSpec> controls;
+    QList<ControlDef> controls;
 };
 
-struct MenuSpec
+struct MenuDef
 {
     QString fileMenu, fileCaption;
     QString sendItem, sendCaption;
@@ -60,14 +67,14 @@ struct RecordEditorConfig
     QString className;  // "Frm_Grb_ZC"
     QString personType; // "A001"
     QString caption;
-    QString unitTable;          // the unit name box's table
-    QStringList gridCodeSets;   // code sets of the grids' coded columns
+    QString unitTable;             // the unit name box's table
+    QStringList gridCodeSets;      // code sets of the grids' coded columns
     QList<int> certificateLengths; // accepted lengths of the teacher certificate number C0121
     bool stripLineBreaks = false;  // field boxes drop CR and LF as well as outer blanks
     // Single-row sets besides A001 whose row a field or code box creates for the person.
     QStringList ownRowSets;
-    MenuSpec menus;
-    QList<PageSpec> pages;
+    MenuDef menus;
+    QList<PageDef> pages;
 
     [[nodiscard]] static const RecordEditorConfig& title();
     [[nodiscard]] static const RecordEditorConfig& merit();
@@ -75,7 +82,7 @@ struct RecordEditorConfig
     [[nodiscard]] static const RecordEditorConfig* forPersonType(const QString& personType);
 
     // Every control of every page, in creation order.
-    [[nodiscard]] QList<ControlSpec> controls() const;
+    [[nodiscard]] QList<ControlDef> controls() const;
 };
 
 } // namespace zcps::records

@@ -7,7 +7,7 @@ namespace zcps::sheets {
 const SummarySide& SummarySide::title()
 {
     static const SummarySide side{QStringLiteral("A001"), QStringLiteral("sr_PS_Department"),
-                                  QStringLiteral("职称一览表模板.docx"),
+                                  QStringLiteral("一览表模板.docx"), QStringLiteral("职称一览表模板.docx"),
                                   QStringLiteral("教师申报评审职称情况一览表")};
     return side;
 }
@@ -15,7 +15,7 @@ const SummarySide& SummarySide::title()
 const SummarySide& SummarySide::merit()
 {
     static const SummarySide side{QStringLiteral("A002"), QStringLiteral("sr_Py_Department"),
-                                  QStringLiteral("评优一览表模板.docx"),
+                                  QStringLiteral("一览表模板.docx"), QStringLiteral("评优一览表模板.docx"),
                                   QStringLiteral("教师申报评优情况一览表")};
     return side;
 }

@@ -9,7 +9,8 @@ struct SummarySide
 {
     QString personType;   // "A001" / "A002": the suffix of every set table read
     QString unitTable;    // where the unit code's name comes from
-    QString templateFile; // the side's summary template in the program folder
+    QString templateFile; // the summary template in the program folder: one name for both sides
+    QString variantFile;  // the form we ship for this side; an installation puts it in as templateFile
     QString heading;      // the form's heading in that template
 
     [[nodiscard]] bool isTitle() const { return personType == QLatin1String("A001"); }

@@ -369,7 +369,7 @@ QByteArray SummaryTemplate::build(const SummarySide& side)
 void SummaryTemplate::write(const SummarySide& side, const QString& folder)
 {
     QDir(folder).mkpath(QStringLiteral("."));
-    docx::Package::saveAtomically(QDir(folder).filePath(side.templateFile), build(side));
+    docx::Package::saveAtomically(QDir(folder).filePath(side.variantFile), build(side));
 }
 
 } // namespace zcps::sheets

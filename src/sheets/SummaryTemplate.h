@@ -13,7 +13,7 @@ class SummaryTemplate
 {
 public:
     [[nodiscard]] static QByteArray build(const SummarySide& side);
-    // Writes side.templateFile into the folder; throws docx::DocxError.
+    // Writes side.variantFile into the folder; throws docx::DocxError.
     static void write(const SummarySide& side, const QString& folder);
 };
 

@@ -1,9 +1,9 @@
-#include "EditorFixture.h"
-
 #include "db/Dates.h"
+#include "EditorFixture.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -25,12 +25,14 @@ TEST_P(ApplicantEditorTest, management_mode_creates_exactly_one_new_person_with_
     for (const QString& type : {QStringLiteral("A001"), QStringLiteral("A002")}) {
         SCOPED_TRACE(type.toStdString());
         const QString table = QStringLiteral("A001") + type;
-        insert(type == QLatin1String("A001") ? QStringLiteral("sr_PS_Department") : QStringLiteral("sr_Py_Department"),
+        insert(type == QLatin1String("A001") ? QStringLiteral("sr_PS_Department")
+                                             : QStringLiteral("sr_Py_Department"),
                {{QStringLiteral("CodeID"), QStringLiteral("UN")},
                 {QStringLiteral("Code"), QStringLiteral("0101")},
                 {QStringLiteral("Description"), QStringLiteral("实验中学")},
                 {QStringLiteral("PPtr"), QStringLiteral("UN")}});
-        insert(table, {{QStringLiteral("A0100"), kPerson}, {QStringLiteral("B0110"), QStringLiteral("0102")}});
+        insert(table,
+               {{QStringLiteral("A0100"), kPerson}, {QStringLiteral("B0110"), QStringLiteral("0102")}});
 
         auto editor = load(type, 1, {}, QStringLiteral("0101"));
 
@@ -57,6 +59,24 @@ TEST_P(ApplicantEditorTest, management_mode_creates_exactly_one_new_person_with_
     }
 }
 
+TEST_P(ApplicantEditorTest, the_factory_opens_a_modal_editor_that_loads_when_shown)
+{
+    QString shownName;
+    m_ui.expectDialog([&](QDialog& dialog) {
+        auto& editor = dynamic_cast<ApplicantEditor&>(dialog);
+        EXPECT_TRUE(editor.isLoaded());
+        EXPECT_EQ(editor.objectName(), QStringLiteral("Frm_Grb_PY"));
+        EXPECT_EQ(editor.windowTitle(), QStringLiteral("评优参评人员信息采集"));
+        shownName = editor.Text1.value(0)->text();
+        editor.close();
+        return int(QDialog::Rejected);
+    });
+    EXPECT_EQ(openApplicantEditor(m_session, QStringLiteral("A002"), 1, {}, QStringLiteral("0101"), true),
+              nullptr);
+    EXPECT_EQ(shownName, QStringLiteral("新人"));
+    EXPECT_EQ(count(QStringLiteral("A001A002")), 1);
+}
+
 TEST_P(ApplicantEditorTest, load_shows_each_box_by_its_tag)
 {
     insert(QStringLiteral("A001A001"), {{QStringLiteral("A0100"), kPerson},
@@ -69,7 +89,8 @@ TEST_P(ApplicantEditorTest, load_shows_each_box_by_its_tag)
                                         {QStringLiteral("C0118"), 25},
                                         {QStringLiteral("C0127"), QStringLiteral("02")}});
     insert(QStringLiteral("A012A001"), {{QStringLiteral("A0100"), kPerson}, {QStringLiteral("C1205"), 85.5}});
-    insert(QStringLiteral("A003A001"), {{QStringLiteral("A0100"), kPerson}, {QStringLiteral("C0301"), QStringLiteral("教学")}});
+    insert(QStringLiteral("A003A001"),
+           {{QStringLiteral("A0100"), kPerson}, {QStringLiteral("C0301"), QStringLiteral("教学")}});
     const int persons = count(QStringLiteral("A001A001"));
 
     auto editor = load(QStringLiteral("A001"), 1, kPerson, QStringLiteral("0101"));
@@ -122,7 +143,8 @@ TEST_P(ApplicantEditorTest, leaving_a_box_saves_it_and_the_first_save_creates_th
 
     editor->Text1.value(3)->setText(QStringLiteral("1998-08"));
     EXPECT_TRUE(editor->Text1_Validate(3));
-    EXPECT_EQ(dates::formatDate(scalar(QStringLiteral("select A0141 from A001A001"))), QStringLiteral("1998-08-01"));
+    EXPECT_EQ(dates::formatDate(scalar(QStringLiteral("select A0141 from A001A001"))),
+              QStringLiteral("1998-08-01"));
 
     // An emptied box stores Null, not an empty text.
     name->clear();
@@ -193,7 +215,8 @@ TEST_P(ApplicantEditorTest, a_failed_unit_rewrite_keeps_the_old_unit_rows)
     editor->Text1.value(21)->setText(QStringLiteral("实验中学"));
     editor->Text1_Validate(21);
     EXPECT_EQ(m_ui.lastMessage().title, QStringLiteral("错误提示"));
-    EXPECT_EQ(scalar(QStringLiteral("select Description from sr_PS_Department")).toString(), QStringLiteral("旧学校"));
+    EXPECT_EQ(scalar(QStringLiteral("select Description from sr_PS_Department")).toString(),
+              QStringLiteral("旧学校"));
 }
 
 } // namespace

@@ -1,5 +1,4 @@
 #include "EditorFixture.h"
-
 #include "startup/Frm_CodeView.h"
 
 #include <QComboBox>
@@ -80,7 +79,8 @@ TEST_P(CodeFieldsTest, delete_in_an_empty_box_of_a_new_person_creates_the_person
 
 TEST_P(CodeFieldsTest, a_refused_write_is_reported_and_the_box_shows_what_the_database_holds)
 {
-    insert(QStringLiteral("A001A001"), {{QStringLiteral("A0100"), kPerson}, {QStringLiteral("C0101"), QStringLiteral("0101")}});
+    insert(QStringLiteral("A001A001"),
+           {{QStringLiteral("A0100"), kPerson}, {QStringLiteral("C0101"), QStringLiteral("0101")}});
     refuse(QStringLiteral("A001A001"), QStringLiteral("UPDATE"));
     auto editor = load(QStringLiteral("A001"), 1, kPerson, QStringLiteral("0101"));
     QLineEdit* region = editor->Text2.value(7);

@@ -7,9 +7,8 @@
 #include "TestDatabase.h"
 #include "TestSupport.h"
 
-#include <QVariantMap>
-
 #include <memory>
+#include <QVariantMap>
 
 namespace zcps::records::test {
 
@@ -29,8 +28,8 @@ protected:
     }
 
     // An editor of the person type with its members set and its load run (not shown).
-    std::unique_ptr<ApplicantEditor> load(const QString& personType, int formWorkState, const QString& a0100 = {},
-                                          const QString& dwNo = {})
+    std::unique_ptr<ApplicantEditor> load(const QString& personType, int formWorkState,
+                                          const QString& a0100 = {}, const QString& dwNo = {})
     {
         auto editor = createApplicantEditor(m_session, personType);
         editor->FormWorkState = formWorkState;
@@ -41,8 +40,14 @@ protected:
     }
 
     db::Connection& connection() { return m_session.MainConnection; }
-    QVariant scalar(const QString& sql, const QVariantList& params = {}) { return connection().scalar(sql, params); }
-    int count(const QString& table) { return scalar(QStringLiteral("select count(*) from ") + table).toInt(); }
+    QVariant scalar(const QString& sql, const QVariantList& params = {})
+    {
+        return connection().scalar(sql, params);
+    }
+    int count(const QString& table)
+    {
+        return scalar(QStringLiteral("select count(*) from ") + table).toInt();
+    }
 
     // Inserts a row; the columns are the map's keys.
     void insert(const QString& table, const QVariantMap& row)
@@ -59,14 +64,16 @@ protected:
     {
         const QString trigger = QStringLiteral("refuse_%1_%2").arg(table, operation).toLower();
         if (engine() == db::Engine::Sqlite) {
-            connection().execute(QStringLiteral("create trigger %1 before %2 on %3 begin select raise(abort, 'refused'); end")
-                                     .arg(trigger, operation, table));
+            connection().execute(
+                QStringLiteral("create trigger %1 before %2 on %3 begin select raise(abort, 'refused'); end")
+                    .arg(trigger, operation, table));
             return;
         }
         connection().execute(QStringLiteral("create or replace function zcps_refuse() returns trigger as $$ "
                                             "begin raise exception 'refused'; end $$ language plpgsql"));
-        connection().execute(QStringLiteral("create trigger %1 before %2 on %3 for each row execute function zcps_refuse()")
-                                 .arg(trigger, operation, table));
+        connection().execute(
+            QStringLiteral("create trigger %1 before %2 on %3 for each row execute function zcps_refuse()")
+                .arg(trigger, operation, table));
     }
 
     ScriptedUi m_ui;

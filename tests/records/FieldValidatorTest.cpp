@@ -44,20 +44,23 @@ TEST(FieldValidator, checks_each_typed_box_with_its_message)
         {&kTitle, "A001:A0177:", "37072419780312152x", "", ""},
         {&kTitle, "A001:A0177:", "37072419780312152X", "", ""},
         {&kTitle, "A001:A0177:", "37072419780312X", "", ""},
-        {&kTitle, "A001:A0177:", "3707241978X312152X", "输入的信息不规范，存在非法字符【X】。请重新输入！", "提示"},
+        {&kTitle, "A001:A0177:", "3707241978X312152X", "输入的信息不规范，存在非法字符【X】。请重新输入！",
+         "提示"},
         {&kTitle, "A001:A0177:", "3707241978031215", "身份证号码长度不正确！", "提示"},
         {&kTitle, "A001:A0177:", "37072419780312152", "身份证号码长度不正确！", "提示"},
         {&kTitle, "A001:C0121:", "19983707242000317", "", ""},
         {&kTitle, "A001:C0121:", "199837072420003", "教师资格证书号码长度不正确！", "提示"},
         {&kMerit, "A001:C0121:", "199837072420003", "", ""},
-        {&kMerit, "A001:C0121:", "1998370724200031X", "输入的信息不规范，存在非法字符【X】。请重新输入！", "提示"},
+        {&kMerit, "A001:C0121:", "1998370724200031X", "输入的信息不规范，存在非法字符【X】。请重新输入！",
+         "提示"},
         // Nothing is checked in an empty box, not even the identity rules.
         {&kTitle, "A001:A0177:", "", "", ""},
         {&kTitle, "A001:A0111:#DATE#", "", "", ""},
     };
     for (const CheckCase& c : cases) {
         SCOPED_TRACE(std::string(c.tag) + " \"" + c.text + "\"");
-        const auto failure = c.validator->check(BindingTag::parse(QString::fromUtf8(c.tag)), QString::fromUtf8(c.text));
+        const auto failure =
+            c.validator->check(BindingTag::parse(QString::fromUtf8(c.tag)), QString::fromUtf8(c.text));
         if (*c.message == '\0') {
             EXPECT_FALSE(failure.has_value()) << failure->text.toStdString();
             continue;
@@ -73,11 +76,14 @@ TEST(FieldValidator, stores_dates_canonically_numbers_as_numbers_and_empty_as_nu
     const auto stored = [](const char* tag, const QString& text) {
         return FieldValidator::storedValue(BindingTag::parse(QString::fromUtf8(tag)), text);
     };
-    EXPECT_EQ(stored("A001:A0141:#DATE6#", QStringLiteral("1996-06")), QVariant(QStringLiteral("1996-06-01")));
-    EXPECT_EQ(stored("A001:A0111:#DATE#", QStringLiteral("1996-06-06")), QVariant(QStringLiteral("1996-06-06")));
+    EXPECT_EQ(stored("A001:A0141:#DATE6#", QStringLiteral("1996-06")),
+              QVariant(QStringLiteral("1996-06-01")));
+    EXPECT_EQ(stored("A001:A0111:#DATE#", QStringLiteral("1996-06-06")),
+              QVariant(QStringLiteral("1996-06-06")));
     EXPECT_EQ(stored("A001:C0118:#INT#", QStringLiteral("+5")), QVariant(qlonglong(5)));
     EXPECT_EQ(stored("A012:C1205:#FLOAT#", QStringLiteral("85.5")), QVariant(85.5));
-    EXPECT_EQ(stored("A001:A0177:", QStringLiteral("37072419780312152x")), QVariant(QStringLiteral("37072419780312152x")));
+    EXPECT_EQ(stored("A001:A0177:", QStringLiteral("37072419780312152x")),
+              QVariant(QStringLiteral("37072419780312152x")));
     EXPECT_TRUE(stored("A001:A0101:", QString()).isNull());
 }
 

@@ -4,14 +4,13 @@
 #include "TestSupport.h"
 #include "ui/WidgetHelpers.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
-
-#include <gtest/gtest.h>
 
 namespace zcps::ui {
 namespace {

@@ -44,10 +44,10 @@ QStringList markerCells(const docx::Document& document)
 TEST(SummaryTemplate, shipped_files_are_what_the_generator_makes)
 {
     for (const SummarySide* side : kSides) {
-        QFile shipped(QDir(QStringLiteral(ZCPS_RESOURCES_DIR)).filePath(side->templateFile));
+        QFile shipped(QDir(QStringLiteral(ZCPS_RESOURCES_DIR)).filePath(side->variantFile));
         ASSERT_TRUE(shipped.open(QIODevice::ReadOnly)) << "run tools/make-summary-template";
         EXPECT_EQ(mainPart(shipped.readAll()), mainPart(SummaryTemplate::build(*side)))
-            << side->templateFile.toStdString() << " is stale: run tools/make-summary-template";
+            << side->variantFile.toStdString() << " is stale: run tools/make-summary-template";
     }
 }
 
@@ -84,7 +84,7 @@ class SummaryTemplateExport : public test::SummaryFixture
 TEST_P(SummaryTemplateExport, leaves_no_marker_behind)
 {
     for (const SummarySide* side : kSides) {
-        const QString path = QDir(test::programFolder()).filePath(side->templateFile);
+        const QString path = QDir(test::programFolder()).filePath(side->variantFile);
         SummaryTemplate::write(*side, test::programFolder());
         sheets::SummaryTableExporter exporter(connection(), side->isTitle() ? kTitle : kMerit, path,
                                               side->personType);

@@ -14,7 +14,7 @@ int main(int argc, char** argv)
     try {
         for (const auto* side : {&zcps::sheets::SummarySide::title(), &zcps::sheets::SummarySide::merit()}) {
             zcps::sheets::SummaryTemplate::write(*side, folder);
-            std::printf("%s\n", qPrintable(QDir(folder).filePath(side->templateFile)));
+            std::printf("%s\n", qPrintable(QDir(folder).filePath(side->variantFile)));
         }
     } catch (const zcps::docx::DocxError& error) {
         std::fprintf(stderr, "%s\n", qPrintable(error.text()));

@@ -4,7 +4,14 @@
 
 namespace zcps::grid {
 
-enum class CellKind { Text, Integer, Float, Combo, Static };
+enum class CellKind
+{
+    Text,
+    Integer,
+    Float,
+    Combo,
+    Static
+};
 
 // What a cell holds and how the user may edit it. Every kind keeps its value as text: an integer
 // or float cell holds the number's text, a combo cell the text of its chosen item.

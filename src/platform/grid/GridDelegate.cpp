@@ -5,6 +5,7 @@
 #include "grid/SpreadGrid.h"
 #include "grid/SpreadGridModel.h"
 
+#include <algorithm>
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -12,8 +13,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QTextCursor>
-
-#include <algorithm>
 
 namespace zcps::grid {
 
@@ -30,10 +29,10 @@ QString editorForm(const QString& stored)
 
 GridDelegate::GridDelegate(SpreadGrid* grid, SpreadGridModel* model)
     : QStyledItemDelegate(grid), m_grid(grid), m_model(model)
-{
-}
+{}
 
-QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
+QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                                    const QModelIndex& index) const
 {
     const CellType& type = m_model->cellType(index.row(), index.column());
     QWidget* editor = nullptr;
@@ -53,8 +52,8 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     case CellKind::Float: {
         auto* line = new QLineEdit(parent);
         line->setFrame(false);
-        line->setValidator(new NumberValidator(type.kind == CellKind::Integer ? 0 : type.decimals, type.minimum,
-                                               type.maximum, line));
+        line->setValidator(new NumberValidator(type.kind == CellKind::Integer ? 0 : type.decimals,
+                                               type.minimum, type.maximum, line));
         editor = line;
         break;
     }
@@ -176,7 +175,8 @@ void GridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelInd
         option->state |= QStyle::State_Selected;
 }
 
-void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                         const QModelIndex& index) const
 {
     QStyledItemDelegate::paint(painter, option, index);
     QStyle* style = option.widget ? option.widget->style() : QApplication::style();
@@ -219,7 +219,8 @@ bool GridDelegate::eventFilter(QObject* watched, QEvent* event)
         // Another control of the window took the focus: the edit ends there. A popup, another
         // window (a message box) or a move within the grid leave the editor as it is.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason || editor != m_grid->m_editor)
+        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason ||
+            editor != m_grid->m_editor)
             return false;
         QWidget* now = QApplication::focusWidget();
         if (!now || now == editor || editor->isAncestorOf(now) || now->window() != m_grid->window() ||

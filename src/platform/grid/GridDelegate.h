@@ -1,8 +1,7 @@
 #pragma once
 
-#include <QStyledItemDelegate>
-
 #include <optional>
+#include <QStyledItemDelegate>
 
 namespace zcps::grid {
 
@@ -22,7 +21,8 @@ public:
                           const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const override {}
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
 
     // The editor's text in stored form; nullopt when a number is incomplete or out of range.
     [[nodiscard]] std::optional<QString> editorValue(QWidget* editor) const;

@@ -6,10 +6,10 @@ namespace zcps::grid {
 
 GridSelectionModel::GridSelectionModel(QAbstractItemModel* model, SpreadGrid* grid)
     : QItemSelectionModel(model, grid), m_grid(grid)
-{
-}
+{}
 
-void GridSelectionModel::setCurrentIndex(const QModelIndex& index, QItemSelectionModel::SelectionFlags command)
+void GridSelectionModel::setCurrentIndex(const QModelIndex& index,
+                                         QItemSelectionModel::SelectionFlags command)
 {
     if (m_grid->allowMove(currentIndex(), index))
         QItemSelectionModel::setCurrentIndex(index, command);

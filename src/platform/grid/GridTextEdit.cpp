@@ -1,8 +1,7 @@
 #include "grid/GridTextEdit.h"
 
-#include <QTextCursor>
-
 #include <algorithm>
+#include <QTextCursor>
 
 namespace zcps::grid {
 

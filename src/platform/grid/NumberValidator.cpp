@@ -1,9 +1,8 @@
 #include "grid/NumberValidator.h"
 
-#include <QRegularExpression>
-
 #include <algorithm>
 #include <cmath>
+#include <QRegularExpression>
 
 namespace zcps::grid {
 

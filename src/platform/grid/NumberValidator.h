@@ -1,8 +1,7 @@
 #pragma once
 
-#include <QValidator>
-
 #include <optional>
+#include <QValidator>
 
 namespace zcps::grid {
 

@@ -7,6 +7,9 @@
 #include "grid/GridView.h"
 #include "grid/SpreadGridModel.h"
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -21,10 +24,6 @@
 #include <QStylePainter>
 #include <QTimer>
 #include <QVBoxLayout>
-
-#include <algorithm>
-#include <cmath>
-#include <optional>
 
 namespace zcps::grid {
 
@@ -429,8 +428,8 @@ bool SpreadGrid::requestEdit(GridView* from, const QModelIndex& index, QAbstract
                              QEvent* event, bool popup)
 {
     using View = QAbstractItemView;
-    if (trigger != View::AllEditTriggers && trigger != View::DoubleClicked && trigger != View::EditKeyPressed &&
-        trigger != View::AnyKeyPressed)
+    if (trigger != View::AllEditTriggers && trigger != View::DoubleClicked &&
+        trigger != View::EditKeyPressed && trigger != View::AnyKeyPressed)
         return from->openEditor(index, trigger, event); // the view's checks on presses and moves
     if (!index.isValid())
         return false;
@@ -577,7 +576,8 @@ bool SpreadGrid::editorKeyPress(QWidget* editor, QKeyEvent* event)
         if (plain) {
             finishEdit(true);
             enterPressed();
-        } else if (auto* memo = qobject_cast<GridTextEdit*>(editor); memo && (modifiers & Qt::ControlModifier)) {
+        } else if (auto* memo = qobject_cast<GridTextEdit*>(editor);
+                   memo && (modifiers & Qt::ControlModifier)) {
             memo->insertPlainText(QStringLiteral("\n"));
         }
         return true;

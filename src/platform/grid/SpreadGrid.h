@@ -51,7 +51,12 @@ class SpreadGrid : public QWidget
 
 public:
     // What Enter does besides ending an edit.
-    enum class EnterAction { None, NextCell, Down };
+    enum class EnterAction
+    {
+        None,
+        NextCell,
+        Down
+    };
 
     explicit SpreadGrid(QWidget* parent = nullptr);
     ~SpreadGrid() override;
@@ -65,7 +70,8 @@ public:
     [[nodiscard]] int dataRowCount() const;
     [[nodiscard]] int dataColCount() const;
 
-    // Texts, as the program sets them (no length or range check) and reads them.
+    // Texts as stored: the program's are taken as given (no length or range check); a cell
+    // being edited keeps its old text until the edit ends (editText has the typed one).
     [[nodiscard]] QString text(int col, int row) const;
     void setText(int col, int row, const QString& text);
     // Fills a row from firstCol on, texts past the last column dropped.

@@ -1,8 +1,7 @@
 #include "grid/SpreadGridModel.h"
 
-#include <QBrush>
-
 #include <algorithm>
+#include <QBrush>
 #include <utility>
 
 namespace zcps::grid {
@@ -52,8 +51,7 @@ int SpreadGridModel::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : int(m_columns.size());
 }
 
-template <typename F>
-void SpreadGridModel::forEachLayer(F&& f)
+template <typename F> void SpreadGridModel::forEachLayer(F&& f)
 {
     f(m_texts, false);
     f(m_back.cells, true);
@@ -443,10 +441,10 @@ void SpreadGridModel::setCellForeColor(int row, int column, const QColor& color)
 Qt::Alignment SpreadGridModel::alignment(int row, int column) const
 {
     const quint16 own = valid(row, column) ? m_alignment.at(cell(row, column)) : 0;
-    Qt::Alignment a = own ? Qt::Alignment(own)
-                          : (column >= 0 && column < int(m_columns.size())
-                                 ? m_columns[std::size_t(column)].alignment
-                                 : Qt::Alignment());
+    Qt::Alignment a =
+        own ? Qt::Alignment(own)
+            : (column >= 0 && column < int(m_columns.size()) ? m_columns[std::size_t(column)].alignment
+                                                             : Qt::Alignment());
     if (!(a & Qt::AlignHorizontal_Mask)) {
         const CellKind kind = cellType(row, column).kind;
         a |= kind == CellKind::Integer || kind == CellKind::Float ? Qt::AlignRight : Qt::AlignLeft;

@@ -7,7 +7,6 @@
 #include <QRgb>
 #include <QString>
 #include <QVariant>
-
 #include <vector>
 
 namespace zcps::grid {
@@ -93,8 +92,7 @@ private:
         QString label;
     };
     // A per-cell setting; T{} means "not set, the column's applies".
-    template <typename T>
-    struct Layer
+    template <typename T> struct Layer
     {
         std::vector<T> cells;
         [[nodiscard]] T at(std::size_t i) const { return cells.empty() ? T{} : cells[i]; }
@@ -108,10 +106,14 @@ private:
             cells[i] = value;
         }
     };
-    enum : quint8 { LockUnset = 0, Unlocked = 1, Locked = 2 };
+    enum : quint8
+    {
+        LockUnset = 0,
+        Unlocked = 1,
+        Locked = 2
+    };
 
-    template <typename F>
-    void forEachLayer(F&& f);
+    template <typename F> void forEachLayer(F&& f);
     [[nodiscard]] std::size_t cell(int row, int column) const
     {
         return std::size_t(row) * std::size_t(m_columns.size()) + std::size_t(column);

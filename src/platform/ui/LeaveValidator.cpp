@@ -124,10 +124,12 @@ private:
 
     static bool keyPress(QObject* receiver, QKeyEvent* key)
     {
-        QWidget* focus = QApplication::focusWidget();
-        if (receiver != focus || !isLeaveKey(key))
+        // The window's own focus widget: the program's may be none while the window waits to be
+        // activated again (after a message box, say), and its keys still reach that widget.
+        auto* widget = qobject_cast<QWidget*>(receiver);
+        if (!widget || widget != widget->window()->focusWidget() || !isLeaveKey(key))
             return false;
-        LeaveValidator* validator = LeaveValidator::of(focus);
+        LeaveValidator* validator = LeaveValidator::of(widget);
         if (!validator || !validator->m_keysLeave || validator->m_running)
             return false;
         return holdBack(validator);
@@ -140,11 +142,17 @@ private:
         // At the window the press arrives before Qt gives the focus to the widget under it.
         if (!receiver->isWindowType())
             return false;
-        LeaveValidator* validator = LeaveValidator::of(QApplication::focusWidget());
-        if (!validator || validator->m_running || !validator->m_control)
+        QWidget* top = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->windowHandle() == receiver) {
+                top = w;
+                break;
+            }
+        }
+        if (!top)
             return false;
-        QWidget* top = validator->m_control->window();
-        if (top->windowHandle() != receiver)
+        LeaveValidator* validator = LeaveValidator::of(top->focusWidget());
+        if (!validator || validator->m_running || !validator->m_control)
             return false;
         QWidget* target = top->childAt(mouse->position().toPoint());
         if (!clickLeaves(target ? target : top, validator->m_control))
@@ -188,8 +196,7 @@ private:
 
 LeaveValidator::LeaveValidator(QWidget* control, Check check)
     : QObject(control), m_control(control), m_check(std::move(check))
-{
-}
+{}
 
 LeaveValidator* LeaveValidator::install(QWidget* control, Check check)
 {

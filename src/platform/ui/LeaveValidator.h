@@ -1,10 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
-
-#include <functional>
 
 namespace zcps::ui {
 

@@ -1,9 +1,10 @@
 #include "grid/SpreadGrid.h"
 
-#include "TestSupport.h"
 #include "grid/GridUpdate.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
@@ -12,8 +13,6 @@
 #include <QTableView>
 #include <QTest>
 #include <QVBoxLayout>
-
-#include <memory>
 
 using zcps::grid::CellType;
 using zcps::grid::SpreadGrid;
@@ -91,11 +90,12 @@ TEST(SpreadGrid, raises_cell_changed_before_leave_cell_and_a_cancelled_move_keep
             refuseNext = true;
         }
     });
-    QObject::connect(&grid, &SpreadGrid::leaveCell, &grid, [&](int col, int row, int newCol, int newRow, bool& cancel) {
-        events << QStringLiteral("leave %1,%2>%3,%4").arg(col).arg(row).arg(newCol).arg(newRow);
-        cancel = refuseNext;
-        refuseNext = false;
-    });
+    QObject::connect(
+        &grid, &SpreadGrid::leaveCell, &grid, [&](int col, int row, int newCol, int newRow, bool& cancel) {
+            events << QStringLiteral("leave %1,%2>%3,%4").arg(col).arg(row).arg(newCol).arg(newRow);
+            cancel = refuseNext;
+            refuseNext = false;
+        });
     int keyDowns = 0;
     QObject::connect(&grid, &SpreadGrid::keyDown, &grid, [&](int key, Qt::KeyboardModifiers, bool&) {
         if (key == Qt::Key_A)
@@ -138,6 +138,14 @@ TEST(SpreadGrid, raises_cell_changed_before_leave_cell_and_a_cancelled_move_keep
     EXPECT_EQ(cellText(grid, 1, 2), QStringLiteral("en"));
     EXPECT_EQ(grid.activeCol(), 2);
     EXPECT_EQ(grid.activeRow(), 2);
+
+    // The focus leaving for another control ends the edit without a move.
+    events.clear();
+    type("zz");
+    QTest::mouseClick(w.before, Qt::LeftButton);
+    EXPECT_FALSE(grid.isEditing());
+    EXPECT_EQ(cellText(grid, 2, 2), QStringLiteral("zz"));
+    EXPECT_EQ(events, QStringList({QStringLiteral("changed 2,2")}));
 }
 
 TEST(SpreadGrid, header_clicks_report_row_or_column_zero_and_leave_the_active_cell)
@@ -148,7 +156,8 @@ TEST(SpreadGrid, header_clicks_report_row_or_column_zero_and_leave_the_active_ce
     grid.setActiveCell(2, 2);
     QList<QPoint> clicks;
     int leaves = 0;
-    QObject::connect(&grid, &SpreadGrid::cellClicked, &grid, [&](int col, int row) { clicks << QPoint(col, row); });
+    QObject::connect(&grid, &SpreadGrid::cellClicked, &grid,
+                     [&](int col, int row) { clicks << QPoint(col, row); });
     QObject::connect(&grid, &SpreadGrid::leaveCell, &grid, [&](int, int, int, int, bool&) { ++leaves; });
 
     QHeaderView* top = grid.view()->horizontalHeader();
@@ -353,7 +362,8 @@ TEST(SpreadGrid, deleting_a_row_moves_the_rows_below_up_with_their_keys_colours_
     EXPECT_EQ(grid.dataRowCount(), 3);
     const QStringList firstColumn{cellText(grid, 1, 1), cellText(grid, 1, 2), cellText(grid, 1, 3),
                                   cellText(grid, 1, 4)};
-    EXPECT_EQ(firstColumn, QStringList({QStringLiteral("r1"), QStringLiteral("r3"), QStringLiteral("r4"), QString()}));
+    EXPECT_EQ(firstColumn,
+              QStringList({QStringLiteral("r1"), QStringLiteral("r3"), QStringLiteral("r4"), QString()}));
     EXPECT_EQ(cellText(grid, 2, 2), QStringLiteral("s3"));
     EXPECT_EQ(grid.rowKey(2), QVariant(300));
     EXPECT_EQ(grid.rowKey(3), QVariant(400));

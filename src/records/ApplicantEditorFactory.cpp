@@ -3,13 +3,17 @@
 #include "records/ApplicantExitPart.h"
 #include "records/Frm_Grb_PY.h"
 #include "records/Frm_Grb_ZC.h"
+#include "records/MemoSetPart.h"
 #include "records/PaperDocumentPart.h"
+#include "records/SetGridPart.h"
 #include "ui/Ui.h"
 
 namespace zcps::records {
 
 void installRecordParts(ApplicantEditor& editor)
 {
+    installSetGrids(editor);
+    installMemoSets(editor);
     installPaperDocument(editor);
     // The exit checks come last, so they ask nothing while another part keeps the window open.
     installApplicantExitChecks(editor);

@@ -54,8 +54,8 @@ template <typename Handler> void guarded(Handler&& handler)
 } // namespace
 
 Frm_Hzb_Syndic::Frm_Hzb_Syndic(Session& session, QWidget* parent)
-    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
-                          Qt::WindowCloseButtonHint),
+    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
       m_session(session), m_config(judgeEditorConfig()), m_store(session, m_config, *this),
       m_validator({}, false)
 {
@@ -79,7 +79,8 @@ void Frm_Hzb_Syndic::buildLayout()
     Toolbar1 = new QToolBar(this);
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
     Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    exitButton = Toolbar1->addAction(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("退出"));
+    exitButton =
+        Toolbar1->addAction(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("退出"));
     exitButton->setObjectName(kExitKey);
     exitButton->setData(kExitKey);
     layout->setMenuBar(Toolbar1);
@@ -176,6 +177,10 @@ void Frm_Hzb_Syndic::addGrid(QWidget* page, const ControlDef& def)
     grid->setMaxRows(0);
     for (int c = 1; c <= def.headers.size(); ++c)
         grid->setColumnHeading(c, def.headers.at(c - 1));
+    // The year narrow, the work done wide.
+    const QList<double> widths{8, 48, 28};
+    for (int c = 1; c <= std::min(widths.size(), def.headers.size()); ++c)
+        grid->setColumnWidth(c, widths.at(c - 1));
     layout->addWidget(grid, 1);
     fpSpread.insert(def.index, grid);
     m_boundControls << grid;
@@ -267,7 +272,8 @@ void Frm_Hzb_Syndic::Form_Load()
     m_codes.clear();
 }
 
-void Frm_Hzb_Syndic::showValue(QWidget* control, const BindingTag& tag, const db::Recordset& rows, bool hasRows)
+void Frm_Hzb_Syndic::showValue(QWidget* control, const BindingTag& tag, const db::Recordset& rows,
+                               bool hasRows)
 {
     auto* box = qobject_cast<QLineEdit*>(control);
     if (!box || !hasRows || tag.fieldName.isEmpty())

@@ -32,7 +32,7 @@ bool passes(const char* marker, const QString& text)
 
 bool isNumber(const QString& text)
 {
-    return passes("#FLOAT#", text);
+    return !text.isEmpty() && passes("#FLOAT#", text);
 }
 
 GridCellChecker::Result refuse(const QString& message, bool emptyFirst = false)

@@ -22,7 +22,8 @@ ControlDef box(Kind kind, int index, const QString& tag, const QString& label, i
     return c;
 }
 
-ControlDef fieldBox(int index, const QString& tag, const QString& label, int maxLength, const QString& hint = {})
+ControlDef fieldBox(int index, const QString& tag, const QString& label, int maxLength,
+                    const QString& hint = {})
 {
     return box(Kind::FieldBox, index, tag, label, maxLength, hint);
 }
@@ -52,7 +53,8 @@ RecordEditorConfig makeConfig()
         fieldBox(1, QStringLiteral("A001:A0111:#DATE#"), QStringLiteral("出生日期："), 10, kDateHint),
         fieldBox(10, QStringLiteral("A001:C0118:#INT#"), QStringLiteral("教龄："), 2),
         codeBox(3, QStringLiteral("A001:C0148:BF"), QStringLiteral("健康状况：")),
-        fieldBox(7, QStringLiteral("A001:C0115:#DATE6#"), QStringLiteral("最高学历毕业时间："), 7, kMonthHint),
+        fieldBox(7, QStringLiteral("A001:C0115:#DATE6#"), QStringLiteral("最高学历毕业时间："), 7,
+                 kMonthHint),
         fieldBox(9, QStringLiteral("A001:C0117:"), QStringLiteral("最高学历毕业院校："), 40),
         codeBox(4, QStringLiteral("A001:C0135:AJ"), QStringLiteral("现专业系列：")),
         codeBox(5, QStringLiteral("A001:A0164:AC"), QStringLiteral("现从事专业：")),

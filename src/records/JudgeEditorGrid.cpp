@@ -24,8 +24,8 @@ const QString kSystemTitle = QStringLiteral("系统提示");
 
 JudgeEditorGrid::JudgeEditorGrid(Session& session, ApplicantEditorMembers& members, PersonRecordStore& store,
                                  grid::SpreadGrid* grid, QString setId, QObject* parent)
-    : QObject(parent), m_session(session), m(members), m_store(store), m_grid(grid), m_setId(std::move(setId)),
-      m_codes(session.MainConnection)
+    : QObject(parent), m_session(session), m(members), m_store(store), m_grid(grid),
+      m_setId(std::move(setId)), m_codes(session.MainConnection)
 {
     connect(m_grid, &grid::SpreadGrid::cellChanged, this, [this](int col, int row) {
         try {
@@ -50,7 +50,8 @@ void JudgeEditorGrid::prepare()
         SetGridColumns::SetShowColCollect(m_session.MainConnection, m_setId, m.PersonTypeID, m.ColumnDefs);
     } catch (const db::DbError& error) {
         // The columns read so far stay; the load goes on.
-        ui::message(QStringLiteral("SetShowColCollect出错！") + error.code() + QStringLiteral("\r\n") + error.text(),
+        ui::message(QStringLiteral("SetShowColCollect出错！") + error.code() + QStringLiteral("\r\n") +
+                        error.text(),
                     kSystemTitle, ui::Icon::Critical);
     }
     SetGridColumns::SetColumnTypes(*m_grid, m.ColumnDefs);
@@ -84,9 +85,9 @@ void JudgeEditorGrid::cellChanged(int col, int row)
     const QVariant rid = m_grid->rowKey(row);
     if (!rid.isValid() || rid.isNull())
         return;
-    m_session.MainConnection.execute(
-        QStringLiteral("update %1 set %2=? where RID=? and A0100=?").arg(rows().table(), db::checkedName(column.FieldName)),
-        {result.value, rid, m.A0100});
+    m_session.MainConnection.execute(QStringLiteral("update %1 set %2=? where RID=? and A0100=?")
+                                         .arg(rows().table(), db::checkedName(column.FieldName)),
+                                     {result.value, rid, m.A0100});
 }
 
 void JudgeEditorGrid::leaveCell(bool& cancel)
@@ -118,6 +119,7 @@ void JudgeEditorGrid::command(int index)
 
 void JudgeEditorGrid::add(GridRowCommands& commands)
 {
+    const int orderBefore = m.NewOrderID;
     try {
         if (!commands.add(m.EditRecordset, m.DwNo, [this] { return m_store.EnsurePersonRecord(); }))
             return;
@@ -125,7 +127,9 @@ void JudgeEditorGrid::add(GridRowCommands& commands)
         m.EditRecordset.setValue(QStringLiteral("OrderID"), m.NewOrderID);
         m.EditRecordset.updateBatch();
     } catch (...) {
-        // The grid shows again what the database holds, without the row that was not written.
+        // Rolled back, a basic row made for the judge included. The grid shows again what the
+        // database holds, without the row that was not written.
+        m.NewOrderID = orderBefore;
         SetGridLoader loader(m_codes);
         try {
             commands.reload(m.EditRecordset, m.A0100, loader);
@@ -140,7 +144,8 @@ void JudgeEditorGrid::save(GridRowCommands& commands)
     if (m_grid->maxRows() < 1)
         return;
     if (const int row = commands.firstIncompleteRow()) {
-        ui::message(QStringLiteral("在第【") + QString::number(row) + QStringLiteral("】行中存在空信息项，请输入完整！"),
+        ui::message(QStringLiteral("在第【") + QString::number(row) +
+                        QStringLiteral("】行中存在空信息项，请输入完整！"),
                     QStringLiteral("提示"));
         return;
     }

@@ -81,7 +81,8 @@ void PaperDocumentPart::attach()
 
 void installPaperDocument(ApplicantEditor& editor)
 {
-    if (editor.button(kButton))
+    if (editor.PersonTypeID.compare(QLatin1String("A001"), Qt::CaseInsensitive) == 0 &&
+        editor.button(kButton))
         editor.addPart(std::make_unique<PaperDocumentPart>(editor));
 }
 

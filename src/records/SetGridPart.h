@@ -37,6 +37,8 @@ public:
     // A button of a grid's button array: 0 "添加", 1 "保存", 2 "删除".
     void Command_Click(int index, int command);
 
+    struct Rules;
+
 private:
     struct Grid
     {
@@ -45,7 +47,6 @@ private:
         QString setId;
         QList<ClsViewColumn> columns;
     };
-    struct Rules;
 
     void wire(Grid& g, const QString& buttonArray);
     [[nodiscard]] SetGridStore storeOf(const Grid& g) const;

@@ -4,6 +4,7 @@
 #include "db/Recordset.h"
 #include "startup/ConnectionOpener.h"
 #include "startup/LoginFile.h"
+#include "startup/LoginControls.h"
 #include "startup/Openers.h"
 #include "ui/Ui.h"
 #include "ui/WidgetHelpers.h"
@@ -33,25 +34,13 @@ Frm_Grb_Login::Frm_Grb_Login(Session& session, QWidget* parent)
     setWindowTitle(QStringLiteral("登录"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    Toolbar1 = new QToolBar(this);
-    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    QAction* login = Toolbar1->addAction(QStringLiteral("登　录"));
-    login->setObjectName(QStringLiteral("login"));
-    QAction* exit = Toolbar1->addAction(QStringLiteral("退　出"));
-    exit->setObjectName(QStringLiteral("exit"));
-    connect(login, &QAction::triggered, this, &Frm_Grb_Login::DoLogin);
-    connect(exit, &QAction::triggered, this, [] { ui::quitProgram(); });
+    Toolbar1 = makeLoginToolbar(this, [this] { DoLogin(); });
 
-    Text1 = new QLineEdit(this);
-    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1 = makeLoginBox(this, "Text1");
     Text1->setReadOnly(true);
     Text1->setVisible(false); // the database path comes from the login file only
-    Text2 = new QLineEdit(this);
-    Text2->setObjectName(QStringLiteral("Text2"));
-    Text3 = new QLineEdit(this);
-    Text3->setObjectName(QStringLiteral("Text3"));
-    Text3->setEchoMode(QLineEdit::Password);
+    Text2 = makeLoginBox(this, "Text2");
+    Text3 = makeLoginBox(this, "Text3", [this] { DoLogin(); });
     Option1 = new QRadioButton(QStringLiteral("职称参评人员"), this);
     Option1->setObjectName(QStringLiteral("Option1"));
     Option2 = new QRadioButton(QStringLiteral("评优参评人员"), this);
@@ -73,11 +62,6 @@ Frm_Grb_Login::Frm_Grb_Login(Session& session, QWidget* parent)
     setTabOrder(Text2, Option1);
     setTabOrder(Option1, Option2);
 
-    for (QLineEdit* box : {Text1, Text2})
-        ui::installEnterAsTab(box);
-    for (QLineEdit* box : {Text1, Text2, Text3})
-        ui::installSelectAllOnFocus(box);
-    connect(Text3, &QLineEdit::returnPressed, this, &Frm_Grb_Login::DoLogin);
 
     setFixedSize(sizeHint().expandedTo(QSize(300, 0)));
     ui::makeTopmost(this);

@@ -5,6 +5,7 @@
 #include "db/Dialect.h"
 #include "startup/ConnectionOpener.h"
 #include "startup/LoginFile.h"
+#include "startup/LoginControls.h"
 #include "ui/Ui.h"
 #include "ui/WidgetHelpers.h"
 
@@ -30,23 +31,11 @@ Frm_Login::Frm_Login(Session& session, std::optional<WorkMode> workMode, QWidget
     setWindowTitle(QStringLiteral("登 录"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    Toolbar1 = new QToolBar(this);
-    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    QAction* login = Toolbar1->addAction(QStringLiteral("登　录"));
-    login->setObjectName(QStringLiteral("login"));
-    QAction* exit = Toolbar1->addAction(QStringLiteral("退　出"));
-    exit->setObjectName(QStringLiteral("exit"));
-    connect(login, &QAction::triggered, this, &Frm_Login::DoLogin);
-    connect(exit, &QAction::triggered, this, [] { ui::quitProgram(); });
+    Toolbar1 = makeLoginToolbar(this, [this] { DoLogin(); });
 
-    Text1 = new QLineEdit(this);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    Text2 = new QLineEdit(this);
-    Text2->setObjectName(QStringLiteral("Text2"));
-    Text3 = new QLineEdit(this);
-    Text3->setObjectName(QStringLiteral("Text3"));
-    Text3->setEchoMode(QLineEdit::Password);
+    Text1 = makeLoginBox(this, "Text1");
+    Text2 = makeLoginBox(this, "Text2");
+    Text3 = makeLoginBox(this, "Text3", [this] { DoLogin(); });
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("服务器"), Text1);
@@ -58,11 +47,6 @@ Frm_Login::Frm_Login(Session& session, std::optional<WorkMode> workMode, QWidget
     setTabOrder(Text1, Text2);
     setTabOrder(Text2, Text3);
 
-    for (QLineEdit* box : {Text1, Text2})
-        ui::installEnterAsTab(box);
-    for (QLineEdit* box : {Text1, Text2, Text3})
-        ui::installSelectAllOnFocus(box);
-    connect(Text3, &QLineEdit::returnPressed, this, &Frm_Login::DoLogin);
 
     setFixedSize(sizeHint().expandedTo(QSize(320, 0)));
     ui::makeTopmost(this);

@@ -80,9 +80,9 @@ TEST_P(ExitChecksTest, the_first_blank_required_code_box_in_array_order_is_named
         m_ui.expectMessage(answer);
         EXPECT_EQ(editor->close(), answer == ui::Button::Yes);
         ASSERT_EQ(m_ui.calls().size(), 2u);
-        // Text2_5 comes before Text2_7 (地区), which stands first on the page.
+        // Text2_6 (on the last page) comes before Text2_7 (地区), which stands first on the first page.
         EXPECT_EQ(m_ui.lastMessage().text,
-                  QStringLiteral("必填指标【现从事专业】信息没有填写完整，是否退出系统（Y/N）？"));
+                  QStringLiteral("必填指标【拟申报资格】信息没有填写完整，是否退出系统（Y/N）？"));
         EXPECT_EQ(m_ui.lastMessage().defaultButton, ui::Button::No);
     }
 }
@@ -110,8 +110,8 @@ TEST_P(ExitChecksTest, a_complete_application_closes_after_the_question_and_a_bl
 TEST_P(ExitChecksTest, an_error_inside_the_checks_is_reported_and_the_window_closes)
 {
     person(QStringLiteral("01"));
-    connection().execute(QStringLiteral("drop table A008A001"));
     auto editor = load(QStringLiteral("A001"), 2);
+    connection().execute(QStringLiteral("drop table A008A001"));
     EXPECT_TRUE(editor->close());
     ASSERT_EQ(m_ui.calls().size(), 1u);
     EXPECT_EQ(m_ui.lastMessage().title, QStringLiteral("错误提示"));

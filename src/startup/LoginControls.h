@@ -1,0 +1,18 @@
+#pragma once
+
+#include <functional>
+
+class QLineEdit;
+class QToolBar;
+class QWidget;
+
+namespace zcps::startup {
+
+// The logins' tool bar: "登　录" (key "login") runs the login, "退　出" (key "exit") ends the program.
+[[nodiscard]] QToolBar* makeLoginToolbar(QWidget* window, const std::function<void()>& login);
+
+// A login box: Enter moves on like Tab (or runs the login, for the password box), and the box
+// selects its whole text when it gets the focus.
+QLineEdit* makeLoginBox(QWidget* window, const char* name, const std::function<void()>& loginOnEnter = {});
+
+} // namespace zcps::startup

@@ -73,7 +73,8 @@ GridCellChecker::Result yearCheck(const QString& text)
 
 } // namespace
 
-GridCellChecker::Result GridCellChecker::check(const ClsViewColumn& column, const QString& text, bool yearText)
+GridCellChecker::Result GridCellChecker::check(const ClsViewColumn& column, const QString& text,
+                                               bool yearText)
 {
     const QString& type = column.FieldType;
     const QString trimmed = text.trimmed();

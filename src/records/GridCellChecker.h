@@ -30,7 +30,8 @@ public:
     };
 
     // yearText: the plain text columns hold a four-digit year (the yearly appraisal grid).
-    [[nodiscard]] static Result check(const ClsViewColumn& column, const QString& text, bool yearText = false);
+    [[nodiscard]] static Result check(const ClsViewColumn& column, const QString& text,
+                                      bool yearText = false);
 
     // A cell text of a grid save, converted to the column's value: Null for an empty date or number,
     // dates as YYYY-MM-DD (a year and month as its first day), numbers as numbers, other texts

@@ -8,8 +8,8 @@
 #include "records/SetGridColumns.h"
 #include "records/SetGridLoader.h"
 
-#include <QHash>
 #include <limits>
+#include <QHash>
 
 namespace zcps::records {
 
@@ -97,7 +97,8 @@ void GridRowCommands::save(db::Recordset& work, const QString& dwNo, const QStri
             for (; !old.eof(); old.moveNext()) {
                 QVariantList values;
                 for (const ClsViewColumn& column : m_columns)
-                    values << (SetGridColumns::isCodeColumn(column) ? old.value(column.FieldName) : QVariant());
+                    values << (SetGridColumns::isCodeColumn(column) ? old.value(column.FieldName)
+                                                                    : QVariant());
                 codes.insert(old.value(QStringLiteral("RID")).toLongLong(), values);
             }
         }
@@ -162,7 +163,8 @@ bool GridRowCommands::deleteActiveRow(db::Recordset& work, const QString& person
         const QVariant key = m_grid.rowKey(row);
         db::Transaction transaction(m_store.connection());
         if (!SetGridStore::moveToKey(work, key))
-            throw db::DbError(QStringLiteral("3021"), QStringLiteral("第%1行没有对应的记录，它可能已被删除。").arg(row),
+            throw db::DbError(QStringLiteral("3021"),
+                              QStringLiteral("第%1行没有对应的记录，它可能已被删除。").arg(row),
                               QStringLiteral("delete from ") + m_store.table());
         work.deleteCurrent();
         work.updateBatch();

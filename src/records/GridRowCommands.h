@@ -34,7 +34,8 @@ public:
     // stored row: B0110, A0100, Status "0000000000", id 100 above the person's largest. personId is
     // asked for inside the transaction (it may create the person). False when the grid already
     // holds rowLimit rows or more (0: no limit); nothing changes then.
-    bool add(db::Recordset& work, const QString& dwNo, const std::function<QString()>& personId, int rowLimit = 0);
+    bool add(db::Recordset& work, const QString& dwNo, const std::function<QString()>& personId,
+             int rowLimit = 0);
 
     // The first grid row holding a cell without any character (blanks count as filled); 0 when none.
     [[nodiscard]] int firstIncompleteRow() const;

@@ -50,7 +50,7 @@ void JudgeEditorGrid::prepare()
         SetGridColumns::SetShowColCollect(m_session.MainConnection, m_setId, m.PersonTypeID, m.ColumnDefs);
     } catch (const db::DbError& error) {
         // The columns read so far stay; the load goes on.
-        ui::message(QStringLiteral("SetShowColCollect出错！") + error.code() + QStringLiteral("\r\n") +
+        ui::message(QStringLiteral("SetShowColCollect出错！") + error.code() + QStringLiteral("\n") +
                         error.text(),
                     kSystemTitle, ui::Icon::Critical);
     }
@@ -164,7 +164,7 @@ void JudgeEditorGrid::save(GridRowCommands& commands)
         } catch (const std::exception& error) {
             text = QString::fromUtf8(error.what());
         }
-        ui::message(code + QStringLiteral("\r\n") + text, kSystemTitle, ui::Icon::Critical);
+        ui::message(ui::errorNumberAndText(code, text), kSystemTitle, ui::Icon::Critical);
         return;
     }
     ui::message(QStringLiteral("数据保存成功！"), QStringLiteral("提示"), ui::Icon::Information);

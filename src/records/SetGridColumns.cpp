@@ -89,7 +89,6 @@ grid::CellType SetGridColumns::cellType(const ClsViewColumn& column)
 
 void SetGridColumns::SetColumnTypes(grid::SpreadGrid& grid, const QList<ClsViewColumn>& columns)
 {
-    grid.setGridColor(Qt::black);
     const int count = std::min(int(columns.size()), grid.maxCols());
     for (int n = 1; n <= count; ++n) {
         const ClsViewColumn& column = columns.at(n - 1);

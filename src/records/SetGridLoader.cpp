@@ -37,8 +37,8 @@ QString SetGridLoader::cellText(const ClsViewColumn& column, const QVariant& val
     return value.toString();
 }
 
-void SetGridLoader::LoadSetGrid(db::Recordset& rows, grid::SpreadGrid& grid, const QList<ClsViewColumn>& columns,
-                                double rowHeight)
+void SetGridLoader::LoadSetGrid(db::Recordset& rows, grid::SpreadGrid& grid,
+                                const QList<ClsViewColumn>& columns, double rowHeight)
 {
     if (rows.isEmpty()) {
         grid.setMaxRows(0);

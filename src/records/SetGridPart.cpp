@@ -73,12 +73,14 @@ template <typename Handler> void guarded(Handler&& handler)
 
 const SetGridPart::Rules& titleRules()
 {
-    static const SetGridPart::Rules rules{
-        {{QStringLiteral("A005"), 3}, {QStringLiteral("A006"), 3}, {QStringLiteral("A007"), 3}, {kAppraisalSet, 5}},
-        {kAppraisalSet},
-        {5},
-        {},
-        {}};
+    static const SetGridPart::Rules rules{{{QStringLiteral("A005"), 3},
+                                           {QStringLiteral("A006"), 3},
+                                           {QStringLiteral("A007"), 3},
+                                           {kAppraisalSet, 5}},
+                                          {kAppraisalSet},
+                                          {5},
+                                          {},
+                                          {}};
     return rules;
 }
 
@@ -99,8 +101,8 @@ const SetGridPart::Rules& meritRules()
 } // namespace
 
 SetGridPart::SetGridPart(ApplicantEditor& editor)
-    : m_editor(editor), m_rules(sameName(editor.config().personType, QStringLiteral("A002")) ? meritRules()
-                                                                                          : titleRules())
+    : m_editor(editor),
+      m_rules(sameName(editor.config().personType, QStringLiteral("A002")) ? meritRules() : titleRules())
 {
     for (const ControlDef& def : editor.config().controls()) {
         if (def.kind != ControlDef::Kind::Grid || !editor.fpSpread.value(def.index))
@@ -123,8 +125,9 @@ void SetGridPart::wire(Grid& g, const QString& buttonArray)
                      [this, index] { guarded([&] { fpSpread_GotFocus(index); }); });
     QObject::connect(grid, &grid::SpreadGrid::cellClicked, grid,
                      [this, index](int col, int row) { guarded([&] { fpSpread_Click(index, col, row); }); });
-    QObject::connect(grid, &grid::SpreadGrid::cellDoubleClicked, grid,
-                     [this, index](int col, int row) { guarded([&] { fpSpread_DblClick(index, col, row); }); });
+    QObject::connect(grid, &grid::SpreadGrid::cellDoubleClicked, grid, [this, index](int col, int row) {
+        guarded([&] { fpSpread_DblClick(index, col, row); });
+    });
     QObject::connect(grid, &grid::SpreadGrid::cellChanged, grid,
                      [this, index](int col, int row) { guarded([&] { fpSpread_Change(index, col, row); }); });
     QObject::connect(grid, &grid::SpreadGrid::keyDown, grid,
@@ -172,8 +175,8 @@ void SetGridPart::SetShowColCollect(Grid& g)
                                           m_editor.ColumnDefs, onlyField);
     } catch (...) {
         const auto [code, text] = errorOf(std::current_exception());
-        ui::message(QStringLiteral("SetShowColCollect出错！") + code + QStringLiteral("\r\n") + text, kSystemTitle,
-                    ui::Icon::Critical);
+        ui::message(QStringLiteral("SetShowColCollect出错！") + code + QStringLiteral("\n") + text,
+                    kSystemTitle, ui::Icon::Critical);
     }
     if (!m_editor.ColumnDefs.isEmpty())
         m_editor.ColumnDef = m_editor.ColumnDefs.last();
@@ -212,7 +215,8 @@ void SetGridPart::fpSpread_GotFocus(int index)
     if (!sameName(e.CurrentSetID, g.setId)) {
         // The set that was current before keeps its latest row marked as the current one.
         if (!e.CurrentSetID.isEmpty() && !sameName(e.CurrentSetID, kBasicSet) && !e.A0100.isEmpty())
-            SetGridStore(e.session().MainConnection, e.store().setTable(e.CurrentSetID)).markLatestRow(e.A0100);
+            SetGridStore(e.session().MainConnection, e.store().setTable(e.CurrentSetID))
+                .markLatestRow(e.A0100);
         e.CurrentSetID = g.setId;
         if (e.EditRecordset.isOpen()) {
             if (!e.EditRecordset.eof() && e.EditRecordset.hasPendingChanges())
@@ -293,7 +297,7 @@ void SetGridPart::fpSpread_Change(int index, int col, int row)
         writeCell(g, row, column.FieldName, result.value);
     } catch (...) {
         const auto [code, text] = errorOf(std::current_exception());
-        ui::message(QStringLiteral("错误号：") + code + QStringLiteral("\r\n错误描述：") + text, kPromptTitle,
+        ui::message(QStringLiteral("错误号：") + code + QStringLiteral("\n错误描述：") + text, kPromptTitle,
                     ui::Icon::Critical);
     }
 }
@@ -327,7 +331,8 @@ void SetGridPart::fpSpread_DblClick(int index, int col, int row)
     } catch (...) {
         g.grid->setText(col, row, shown);
         const auto [code, text] = errorOf(std::current_exception());
-        ui::message(QStringLiteral("错误号：") + code + QStringLiteral("\r\n错误描述：") + text, kPromptTitle);
+        ui::message(QStringLiteral("错误号：") + code + QStringLiteral("\n错误描述：") + text,
+                    kPromptTitle);
     }
 }
 
@@ -394,7 +399,8 @@ void SetGridPart::GridRowCommand(Grid& g, int command)
         case kAdd:
             e.CurrentSetID = g.setId;
             commands().add(
-                e.EditRecordset, e.DwNo, [&e] { return e.A0100.isEmpty() ? e.EnsurePersonRecord() : e.A0100; },
+                e.EditRecordset, e.DwNo,
+                [&e] { return e.A0100.isEmpty() ? e.EnsurePersonRecord() : e.A0100; },
                 m_rules.rowLimits.value(g.setId.toUpper()));
             return;
         case kSave:
@@ -431,7 +437,7 @@ void SetGridPart::GridRowCommand(Grid& g, int command)
             e.NewOrderID = orderBefore;
         }
         const auto [code, text] = errorOf(std::current_exception());
-        ui::message(code + QStringLiteral("\r\n") + text, kSystemTitle, ui::Icon::Critical);
+        ui::message(ui::errorNumberAndText(code, text), kSystemTitle, ui::Icon::Critical);
         reload(g);
     }
 }
@@ -440,8 +446,8 @@ void SetGridPart::reload(Grid& g)
 {
     try {
         SetGridLoader loader(codes());
-        GridRowCommands(storeOf(g), *g.grid, g.columns, kRowHeight).reload(m_editor.EditRecordset, m_editor.A0100,
-                                                                           loader);
+        GridRowCommands(storeOf(g), *g.grid, g.columns, kRowHeight)
+            .reload(m_editor.EditRecordset, m_editor.A0100, loader);
         m_editor.CurrentSetID = g.setId;
     } catch (...) {
         ui::reportException(std::current_exception());

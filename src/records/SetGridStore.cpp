@@ -29,8 +29,8 @@ db::Recordset SetGridStore::openRows(const QString& personId, db::Recordset::Loc
 void SetGridStore::openRows(db::Recordset& rows, const QString& personId, db::Recordset::Lock lock) const
 {
     rows.open(m_connection,
-              QStringLiteral("Select * from %1 where A0100=? order by COALESCE(id, 0), RID").arg(m_table), lock,
-              {personId});
+              QStringLiteral("Select * from %1 where A0100=? order by COALESCE(id, 0), RID").arg(m_table),
+              lock, {personId});
 }
 
 bool SetGridStore::holds(const db::Recordset& rows) const
@@ -44,7 +44,8 @@ int SetGridStore::nextRowId(const QString& personId) const
         m_connection.scalar(QStringLiteral("select max(id) from %1 where A0100=?").arg(m_table), {personId});
     const qint64 next = (largest.isNull() ? 0 : largest.toLongLong()) + kRowStep;
     if (next > std::numeric_limits<qint32>::max())
-        throw db::DbError(QStringLiteral("6"), QStringLiteral("溢出"), QStringLiteral("row id of ") + m_table);
+        throw db::DbError(QStringLiteral("6"), QStringLiteral("溢出"),
+                          QStringLiteral("row id of ") + m_table);
     return int(next);
 }
 

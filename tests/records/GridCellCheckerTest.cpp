@@ -1,8 +1,8 @@
-#include "db/Connection.h"
 #include "records/GridCellChecker.h"
+
+#include "db/Connection.h"
 #include "records/GridCodeDescriptions.h"
 #include "records/SetGridLoader.h"
-
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -84,7 +84,8 @@ TEST(GridCellChecker, checks_each_cell_type_with_its_message)
             EXPECT_EQ(result.value.toString(), c.value.toString());
         }
         if (c.kind == Kind::Refuse || c.kind == Kind::Unreadable) {
-            EXPECT_EQ(result.title, c.kind == Kind::Refuse ? QStringLiteral("系统提示") : QStringLiteral("提示"));
+            EXPECT_EQ(result.title,
+                      c.kind == Kind::Refuse ? QStringLiteral("系统提示") : QStringLiteral("提示"));
             EXPECT_EQ(result.emptyBeforeMessage, c.emptyFirst);
         }
     }
@@ -117,7 +118,8 @@ TEST(SetGridLoader, shows_each_type_as_its_cell_does)
     EXPECT_EQ(loader.cellText(column("TEXT"), QStringLiteral("长文")), QStringLiteral("长文"));
     EXPECT_EQ(loader.cellText(column("INT", 4, 0, "ID"), 300), QStringLiteral("30"));
     EXPECT_EQ(loader.cellText(column("INT", 4, 0, "Id"), 300), QStringLiteral("300"));
-    EXPECT_EQ(loader.cellText(column("DATETIME"), QStringLiteral("2005-09-01")), QStringLiteral("2005-09-01"));
+    EXPECT_EQ(loader.cellText(column("DATETIME"), QStringLiteral("2005-09-01")),
+              QStringLiteral("2005-09-01"));
     EXPECT_EQ(loader.cellText(column("DATETIME6"), QStringLiteral("2005-09-01")), QStringLiteral("2005-09"));
     EXPECT_EQ(loader.cellText(column("VARCHAR"), QVariant()), QString());
 }

@@ -177,7 +177,7 @@ TEST_P(JudgeEditorGridTest, a_failed_save_leaves_the_earlier_rows_and_the_typed_
 
     EXPECT_EQ(m_ui.lastMessage().title, QStringLiteral("系统提示"));
     EXPECT_EQ(m_ui.lastMessage().icon, ui::Icon::Critical);
-    EXPECT_TRUE(m_ui.lastMessage().text.contains(QStringLiteral("\r\n")));
+    EXPECT_TRUE(m_ui.lastMessage().text.contains(QStringLiteral("\n")));
     EXPECT_EQ(storedRows(kJudge), before);
     EXPECT_EQ(grid->text(2, 1), QStringLiteral("组长"));
     EXPECT_EQ(grid->rowKey(1), ridOf(100));

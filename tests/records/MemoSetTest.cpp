@@ -37,7 +37,8 @@ TEST_P(MemoSetTest, save_holds_each_memo_to_its_limit)
     const Case cases[] = {
         {editor->Text17, "CommandA003_0", "A003A002", "C0301", 1000,
          "“专业技术工作及表现情况信息”内容应在1000字以内，请修改！"},
-        {editor->Text3, "Command6", "A009A002", "C0907", 500, "“曾获最高荣誉称号”内容应在500字以内，请修改！"},
+        {editor->Text3, "Command6", "A009A002", "C0907", 500,
+         "“曾获最高荣誉称号”内容应在500字以内，请修改！"},
         {editor->Text117, "CommandA014_2", "A014A002", "C1401", 200,
          "“课外活动、选修课开设情况”内容应在200字以内，请修改！"},
     };
@@ -55,8 +56,9 @@ TEST_P(MemoSetTest, save_holds_each_memo_to_its_limit)
         c.box->setPlainText(QString(c.limit, QChar(0x5B57)));
         click(*editor, QString::fromLatin1(c.button));
         EXPECT_EQ(m_ui.lastMessage().text, QStringLiteral("数据保存成功！"));
-        EXPECT_EQ(scalar(QStringLiteral("select %1 from %2").arg(QLatin1String(c.field), table)).toString().size(),
-                  c.limit);
+        EXPECT_EQ(
+            scalar(QStringLiteral("select %1 from %2").arg(QLatin1String(c.field), table)).toString().size(),
+            c.limit);
     }
 }
 
@@ -83,7 +85,8 @@ TEST_P(MemoSetTest, the_first_save_creates_the_row_and_later_ones_change_only_th
     editor->Text3->setPlainText(QStringLiteral("省级优秀教师"));
     click(*editor, QStringLiteral("Command6"));
     EXPECT_EQ(count(QStringLiteral("A009A002")), 1);
-    EXPECT_EQ(scalar(QStringLiteral("select C0907 from A009A002")).toString(), QStringLiteral("省级优秀教师"));
+    EXPECT_EQ(scalar(QStringLiteral("select C0907 from A009A002")).toString(),
+              QStringLiteral("省级优秀教师"));
     EXPECT_EQ(scalar(QStringLiteral("select C0903 from A009A002")).toString(), QStringLiteral("公开课"));
 
     // "清除" empties the box only; a save after it stores the empty text.

@@ -96,11 +96,11 @@ ZCPS_ON_BOTH_ENGINES(SetGridTest);
 TEST_P(SetGridTest, load_shows_rows_by_id_with_their_keys_and_codes_of_the_columns_own_set)
 {
     // Written out of order: the grid follows id.
-    row(QStringLiteral("A004A002"), 200, {{QStringLiteral("C0401"), QStringLiteral("2001-09-01")},
-                                          {QStringLiteral("C0404"), 45}});
+    row(QStringLiteral("A004A002"), 200,
+        {{QStringLiteral("C0401"), QStringLiteral("2001-09-01")}, {QStringLiteral("C0404"), 45}});
     row(QStringLiteral("A004A002"), 100, {{QStringLiteral("C0401"), QStringLiteral("1998-09-01")}});
-    row(QStringLiteral("A025A002"), 100, {{QStringLiteral("A2510"), QStringLiteral("2001")},
-                                          {QStringLiteral("A2520"), QStringLiteral("01")}});
+    row(QStringLiteral("A025A002"), 100,
+        {{QStringLiteral("A2510"), QStringLiteral("2001")}, {QStringLiteral("A2520"), QStringLiteral("01")}});
     // "01" is 优秀 in the appraisal codes and 特级教师 in the honour titles.
     row(QStringLiteral("A013A002"), 100, {{QStringLiteral("A1301"), QStringLiteral("01")}});
     auto editor = person(QStringLiteral("A002"));
@@ -124,8 +124,8 @@ TEST_P(SetGridTest, add_numbers_rows_above_the_largest_id_and_keeps_the_row_limi
     for (int i = 0; i < 6; ++i)
         click(*editor, QStringLiteral("CommandA025_0"));
     EXPECT_EQ(appraisal->maxRows(), 5); // the sixth was refused without a word
-    EXPECT_EQ(stored(QStringLiteral("A025A001"), {QStringLiteral("id"), QStringLiteral("Status"),
-                                                  QStringLiteral("B0110")}),
+    EXPECT_EQ(stored(QStringLiteral("A025A001"),
+                     {QStringLiteral("id"), QStringLiteral("Status"), QStringLiteral("B0110")}),
               (QStringList{QStringLiteral("100|0000000000|0101"), QStringLiteral("200|0000000000|0101"),
                            QStringLiteral("300|0000000000|0101"), QStringLiteral("400|0000000000|0101"),
                            QStringLiteral("500|0000000000|0101")}));
@@ -195,7 +195,7 @@ TEST_P(SetGridTest, save_rewrites_the_rows_in_grid_order_after_its_checks)
     for (int i = 0; i < 3; ++i)
         click(*editor, QStringLiteral("CommandA004_0"));
     const QStringList row1{QStringLiteral("1998-09"), QStringLiteral("1999-07"), QStringLiteral("语文"),
-                           QStringLiteral("45"), QStringLiteral("12"), QStringLiteral(" ")};
+                           QStringLiteral("45"),      QStringLiteral("12"),      QStringLiteral(" ")};
     teaching->setRowTexts(1, row1);
     teaching->setRowTexts(2, {QStringLiteral("1999-09"), QStringLiteral("2000-07"), QStringLiteral("数学"),
                               QStringLiteral("40"), QString(), QStringLiteral("300")});
@@ -242,8 +242,10 @@ TEST_P(SetGridTest, save_rewrites_the_rows_in_grid_order_after_its_checks)
 
 TEST_P(SetGridTest, a_save_failing_midway_keeps_the_stored_rows_and_shows_them_again)
 {
-    row(QStringLiteral("A004A001"), 100, {{QStringLiteral("C0403"), QStringLiteral("语文")}, {QStringLiteral("C0404"), 45}});
-    row(QStringLiteral("A004A001"), 200, {{QStringLiteral("C0403"), QStringLiteral("数学")}, {QStringLiteral("C0404"), 40}});
+    row(QStringLiteral("A004A001"), 100,
+        {{QStringLiteral("C0403"), QStringLiteral("语文")}, {QStringLiteral("C0404"), 45}});
+    row(QStringLiteral("A004A001"), 200,
+        {{QStringLiteral("C0403"), QStringLiteral("数学")}, {QStringLiteral("C0404"), 40}});
     auto editor = person();
     grid::SpreadGrid* teaching = editor->fpSpread.value(1);
     for (int r = 1; r <= 2; ++r)
@@ -256,8 +258,9 @@ TEST_P(SetGridTest, a_save_failing_midway_keeps_the_stored_rows_and_shows_them_a
     const auto message = m_ui.lastMessage();
     EXPECT_EQ(message.title, QStringLiteral("系统提示"));
     EXPECT_EQ(message.icon, ui::Icon::Critical);
-    EXPECT_TRUE(message.text.startsWith(QStringLiteral("13\r\n"))) << message.text.toStdString();
-    EXPECT_EQ(stored(QStringLiteral("A004A001"), {QStringLiteral("id"), QStringLiteral("C0403"), QStringLiteral("C0404")}),
+    EXPECT_TRUE(message.text.startsWith(QStringLiteral("13\n"))) << message.text.toStdString();
+    EXPECT_EQ(stored(QStringLiteral("A004A001"),
+                     {QStringLiteral("id"), QStringLiteral("C0403"), QStringLiteral("C0404")}),
               (QStringList{QStringLiteral("100|语文|45"), QStringLiteral("200|数学|40")}));
     EXPECT_EQ(texts(teaching, 3), (QStringList{QStringLiteral("语文"), QStringLiteral("数学")}));
     EXPECT_EQ(texts(teaching, 4), (QStringList{QStringLiteral("45"), QStringLiteral("40")}));
@@ -304,19 +307,23 @@ TEST_P(SetGridTest, an_edited_cell_is_checked_and_written_into_its_own_row)
 
     // A refused year empties the cell and keeps the cursor there once.
     EXPECT_TRUE(type(appraisal, 1, 1, QStringLiteral("1899")));
-    EXPECT_EQ(m_ui.lastMessage().text, QStringLiteral("请正确输入日期年份，年度在“1900 至 2050”年之间，如“1998”"));
+    EXPECT_EQ(m_ui.lastMessage().text,
+              QStringLiteral("请正确输入日期年份，年度在“1900 至 2050”年之间，如“1998”"));
     EXPECT_EQ(m_ui.lastMessage().icon, ui::Icon::Information);
     EXPECT_TRUE(appraisal->text(1, 1).isEmpty());
     bool cancel = false;
     Q_EMIT appraisal->leaveCell(1, 1, 2, 1, cancel);
     EXPECT_FALSE(cancel);
-    EXPECT_EQ(scalar(QStringLiteral("select A2510 from A025A001 where id=100")).toString(), QStringLiteral("2001"));
+    EXPECT_EQ(scalar(QStringLiteral("select A2510 from A025A001 where id=100")).toString(),
+              QStringLiteral("2001"));
 
-    // A memo saved in between leaves EditRecordset on its own set: the next cell still reaches its grid's row.
+    // A memo saved in between leaves EditRecordset on its own set: the next cell still reaches its grid's
+    // row.
     editor->Text17->setPlainText(QStringLiteral("工作总结"));
     click(*editor, QStringLiteral("CommandA003_0"));
     EXPECT_FALSE(type(appraisal, 1, 1, QStringLiteral("2000")));
-    EXPECT_EQ(scalar(QStringLiteral("select A2510 from A025A001 where id=100")).toString(), QStringLiteral("2000"));
+    EXPECT_EQ(scalar(QStringLiteral("select A2510 from A025A001 where id=100")).toString(),
+              QStringLiteral("2000"));
     EXPECT_EQ(scalar(QStringLiteral("select C0301 from A003A001")).toString(), QStringLiteral("工作总结"));
 
     // Numbers: an emptied cell keeps the stored number; a refused one is kept back whatever grid goes next.
@@ -407,7 +414,8 @@ TEST_P(SetGridTest, focus_on_another_set_marks_the_latest_row_of_the_one_before)
 
     Q_EMIT editor->fpSpread.value(5)->gotFocus();
     EXPECT_EQ(editor->CurrentSetID, QStringLiteral("A025"));
-    EXPECT_EQ(stored(QStringLiteral("A004A001"), {QStringLiteral("Status")}), (QStringList{kOlder, kCurrent}));
+    EXPECT_EQ(stored(QStringLiteral("A004A001"), {QStringLiteral("Status")}),
+              (QStringList{kOlder, kCurrent}));
     EXPECT_EQ(editor->ColumnDefs.size(), 2);
 }
 

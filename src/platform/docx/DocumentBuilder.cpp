@@ -134,18 +134,18 @@ void writeBorders(pugi::xml_node tableProperties)
     }
 }
 
-void writeTable(pugi::xml_node body, pugi::xml_node before, const DocumentBuilder::TableSpec& spec)
+void writeTable(pugi::xml_node body, pugi::xml_node before, const DocumentBuilder::TableSpec& layout)
 {
     pugi::xml_node table = body.insert_child_before("w:tbl", before);
     pugi::xml_node properties = table.append_child("w:tblPr");
     int total = 0;
-    for (int width : spec.columnWidths)
+    for (int width : layout.columnWidths)
         total += width;
     pugi::xml_node width = properties.append_child("w:tblW");
     setValue(width, "w:w", number(total));
     width.append_attribute("w:type") = "dxa";
     properties.append_child("w:jc").append_attribute("w:val") = "center";
-    if (spec.borders)
+    if (layout.borders)
         writeBorders(properties);
     properties.append_child("w:tblLayout").append_attribute("w:type") = "fixed";
     pugi::xml_node margins = properties.append_child("w:tblCellMar");
@@ -156,13 +156,13 @@ void writeTable(pugi::xml_node body, pugi::xml_node before, const DocumentBuilde
     }
 
     pugi::xml_node grid = table.append_child("w:tblGrid");
-    for (int column : spec.columnWidths)
+    for (int column : layout.columnWidths)
         setValue(grid.append_child("w:gridCol"), "w:w", number(column));
 
-    for (std::size_t r = 0; r < spec.rows.size(); ++r) {
-        const DocumentBuilder::RowSpec& rowSpec = spec.rows[r];
+    for (std::size_t r = 0; r < layout.rows.size(); ++r) {
+        const DocumentBuilder::RowSpec& rowSpec = layout.rows[r];
         // Word keeps a table on one page when every row but the last keeps with the next.
-        const bool keepWithNext = spec.keepTogether && r + 1 < spec.rows.size();
+        const bool keepWithNext = layout.keepTogether && r + 1 < layout.rows.size();
         pugi::xml_node row = table.append_child("w:tr");
         pugi::xml_node rowProperties = row.append_child("w:trPr");
         rowProperties.append_child("w:cantSplit");
@@ -175,8 +175,8 @@ void writeTable(pugi::xml_node body, pugi::xml_node before, const DocumentBuilde
         for (const DocumentBuilder::CellSpec& cellSpec : rowSpec.cells) {
             const int span = std::max(1, cellSpec.span);
             int cellWidth = 0;
-            for (int i = column; i < column + span && i < int(spec.columnWidths.size()); ++i)
-                cellWidth += spec.columnWidths[std::size_t(i)];
+            for (int i = column; i < column + span && i < int(layout.columnWidths.size()); ++i)
+                cellWidth += layout.columnWidths[std::size_t(i)];
             column += span;
 
             pugi::xml_node cell = row.append_child("w:tc");
@@ -197,7 +197,7 @@ void writeTable(pugi::xml_node body, pugi::xml_node before, const DocumentBuilde
                 shade.append_attribute("w:fill") = "E7E6E6";
             }
             cellProperties.append_child("w:vAlign").append_attribute("w:val") = "center";
-            writeParagraphs(cell, cellSpec.text, cellSpec.format.value_or(spec.format), {}, keepWithNext);
+            writeParagraphs(cell, cellSpec.text, cellSpec.format.value_or(layout.format), {}, keepWithNext);
         }
     }
 }

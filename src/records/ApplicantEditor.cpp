@@ -59,47 +59,19 @@ QList<ApplicantEditor::Hook>& partInstallers()
     return installers;
 }
 
-bool sameName(const QString& a, const QString& b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
-// Runs a handler at the event boundary: what escapes it is shown, and the window goes on.
-template <typename Handler> void guarded(Handler&& handler)
-{
-    try {
-        handler();
-    } catch (...) {
-        ui::reportException(std::current_exception());
-    }
-}
-
 QString clockText()
 {
     return QStringLiteral("当前时间：") + QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
 }
 
-// A field box's text for a stored value, by its tag's value-type marker.
-QString fieldBoxText(const QString& third, const QVariant& value)
-{
-    if (third == QLatin1String("#DATE#"))
-        return dates::formatDate(value);
-    if (third == QLatin1String("#DATE6#"))
-        return dates::formatMonth(value);
-    return value.isNull() ? QString() : value.toString().trimmed();
-}
+using ui::guarded;
 
 } // namespace
 
 ApplicantEditor::ApplicantEditor(Session& session, const RecordEditorConfig& config, QWidget* parent)
-    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
-      m_session(session), m_config(config), m_store(session, config, *this),
-      m_validator(config.certificateLengths, config.stripLineBreaks)
+    : RecordEditorWindow(session, config, FieldValidator(config.certificateLengths, config.stripLineBreaks),
+                         parent)
 {
-    setObjectName(config.className);
-    setWindowTitle(config.caption);
-    PersonTypeID = config.personType;
     ApplicantEditorLayout::build(*this);
     wireControls();
     for (const Hook& install : partInstallers())
@@ -135,16 +107,7 @@ void ApplicantEditor::addPart(std::unique_ptr<EditorPart> part)
 
 void ApplicantEditor::wireControls()
 {
-    for (auto it = Text1.cbegin(); it != Text1.cend(); ++it) {
-        const int index = it.key();
-        ui::installSelectAllOnFocus(it.value());
-        ui::installEnterAsTab(it.value());
-        ui::LeaveValidator::install(it.value(), [this, index] { return Text1_Validate(index); });
-    }
-    for (QLineEdit* box : std::as_const(Text2)) {
-        ui::installEnterAsTab(box);
-        box->installEventFilter(this);
-    }
+    wireBoxes();
     for (auto it = Combo1.cbegin(); it != Combo1.cend(); ++it) {
         const int index = it.key();
         ui::installEnterAsTab(it.value());
@@ -169,50 +132,16 @@ void ApplicantEditor::wireControls()
 
 // --- load --------------------------------------------------------------------------------------
 
-void ApplicantEditor::showEvent(QShowEvent* event)
+void ApplicantEditor::prepareLoad()
 {
-    QDialog::showEvent(event);
-    if (!m_loaded)
-        guarded([this] { Form_Load(); });
-}
-
-void ApplicantEditor::Form_Load()
-{
-    if (m_loaded)
-        return;
-    m_loaded = true;
-    ui::BusyCursor busy;
-    PersonTypeID = m_config.personType;
-    CellCheckFailed = false;
-    m_store.releaseEditSet();
-    m_codes.load(m_session.MainConnection);
-
     applyMode();
     m_store.openGridCodeList();
+}
 
-    db::Recordset rows;
-    bool hasRows = false;
-    for (QWidget* control : std::as_const(m_boundControls)) {
-        if (auto* box = qobject_cast<QLineEdit*>(control))
-            box->clear();
-        else if (auto* memo = qobject_cast<QPlainTextEdit*>(control))
-            memo->clear();
-        const BindingTag tag = BindingTag::of(control);
-        if (tag.isEmpty())
-            continue;
-        if (!sameName(tag.setId, CurrentSetID)) {
-            rows.close();
-            CurrentSetID = tag.setId;
-            rows = m_store.openSetRows(tag.setId);
-            hasRows = !rows.isEmpty();
-            // Without a chosen person, the first set that has rows names the person.
-            if (hasRows)
-                A0100 = rows.text(QStringLiteral("A0100"));
-        }
-        showValue(control, m_definitions.value(control).kind, tag, rows, hasRows);
-    }
-    CurrentSetID.clear();
-    m_codes.clear();
+void ApplicantEditor::setRowsOpened(db::Recordset& rows)
+{
+    // Without a chosen person, the first set that has rows names the person.
+    A0100 = rows.text(QStringLiteral("A0100"));
 }
 
 void ApplicantEditor::applyMode()
@@ -235,28 +164,11 @@ void ApplicantEditor::applyMode()
     }
 }
 
-void ApplicantEditor::showValue(QWidget* control, Kind kind, const BindingTag& tag, db::Recordset& rows,
-                                bool hasRows)
+void ApplicantEditor::showValue(QWidget* control, const BindingTag& tag, db::Recordset& rows, bool hasRows)
 {
-    auto* box = qobject_cast<QLineEdit*>(control);
-    auto* memo = qobject_cast<QPlainTextEdit*>(control);
-    const auto show = [&](const QString& text) {
-        if (box)
-            box->setText(text);
-        else if (memo)
-            memo->setPlainText(text);
-    };
-    const auto fieldText = [&](const QString& field) { return startup::FieldText(field, rows); };
-
-    if (kind == Kind::CodeBox) {
-        const QString code = hasRows ? fieldText(tag.fieldName) : QString();
-        show(code.isEmpty() ? QString() : m_codes.description(tag.third, code));
-    } else if (sameName(tag.fieldName, QStringLiteral("B0110"))) {
-        if (hasRows)
-            show(m_store.CodeDescription({}, fieldText(tag.fieldName), QStringLiteral("UN")));
-    } else if (tag.fieldName.isEmpty()) {
+    if (tag.fieldName.isEmpty()) {
         const ControlDef def = m_definitions.value(control);
-        if (kind == Kind::Grid) {
+        if (def.kind == ControlDef::Kind::Grid) {
             grid::SpreadGrid* grid = fpSpread.value(def.index);
             for (const auto& part : m_parts)
                 part->prepareGrid(def.index, grid, tag);
@@ -267,16 +179,20 @@ void ApplicantEditor::showValue(QWidget* control, Kind kind, const BindingTag& t
                 }
             }
         } else if (hasRows && !def.memoField.isEmpty()) {
-            show(rows.text(def.memoField));
+            if (auto* memo = qobject_cast<QPlainTextEdit*>(control))
+                memo->setPlainText(rows.text(def.memoField));
+            else if (auto* box = qobject_cast<QLineEdit*>(control))
+                box->setText(rows.text(def.memoField));
         }
-    } else if (kind == Kind::Combo) {
-        auto* combo = qobject_cast<QComboBox*>(control);
+        return;
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(control)) {
         fillCombo(combo, tag);
         if (rows.isOpen() && hasRows)
-            selectComboCode(combo, fieldText(tag.fieldName));
-    } else if (hasRows) {
-        show(fieldBoxText(tag.third, rows.value(tag.fieldName)));
+            selectComboCode(combo, startup::FieldText(tag.fieldName, rows));
+        return;
     }
+    RecordEditorWindow::showValue(control, tag, rows, hasRows);
 }
 
 void ApplicantEditor::fillCombo(QComboBox* combo, const BindingTag& tag)
@@ -319,70 +235,10 @@ bool ApplicantEditor::Text1_Validate(int index)
             guarded([&] { m_store.rewriteUnitTable(box->text().trimmed()); });
         return true;
     }
-
-    const QString text = m_validator.clean(box->text());
-    box->setText(text);
-    if (const auto failure = m_validator.check(tag, text)) {
-        ui::message(failure->text, failure->title, ui::Icon::Information);
-        box->selectAll();
-        return false;
-    }
-    saveReporting(box, tag, FieldValidator::storedValue(tag, text));
-    return true;
-}
-
-QString ApplicantEditor::EnsurePersonRecord()
-{
-    return m_store.EnsurePersonRecord();
+    return checkAndSaveFieldBox(box);
 }
 
 // --- code fields and the combo box -----------------------------------------------------------------
-
-bool ApplicantEditor::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() != QEvent::MouseButtonDblClick && event->type() != QEvent::KeyPress)
-        return QDialog::eventFilter(watched, event);
-    for (auto it = Text2.cbegin(); it != Text2.cend(); ++it) {
-        if (it.value() != watched)
-            continue;
-        const int index = it.key();
-        if (event->type() == QEvent::MouseButtonDblClick) {
-            guarded([&] { Text2_DblClick(index); });
-            return true;
-        }
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Delete || key == Qt::Key_Backspace) {
-            guarded([&] { Text2_KeyDown(index, key); });
-            return true;
-        }
-        return false;
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-void ApplicantEditor::Text2_DblClick(int index)
-{
-    QLineEdit* box = Text2.value(index);
-    if (!box)
-        return;
-    const BindingTag tag = BindingTag::of(box);
-    const std::optional<PickedCode> picked = pickCode(m_session, tag.third, this);
-    if (!picked)
-        return;
-    box->setText(picked->description);
-    // A code without a description would show as an empty box: the field is cleared instead.
-    const QVariant value = box->text().trimmed().isEmpty() ? QVariant() : QVariant(picked->code);
-    saveReporting(box, tag, value);
-}
-
-void ApplicantEditor::Text2_KeyDown(int index, int key)
-{
-    QLineEdit* box = Text2.value(index);
-    if (!box || (key != Qt::Key_Delete && key != Qt::Key_Backspace))
-        return;
-    box->clear();
-    saveReporting(box, BindingTag::of(box), QVariant());
-}
 
 bool ApplicantEditor::Combo1_Validate(int index)
 {
@@ -418,45 +274,20 @@ void ApplicantEditor::SaveBoundValue(const QString& setId, const QString& fieldN
     m_store.saveField(setId, fieldName, value);
 }
 
-void ApplicantEditor::saveReporting(QWidget* control, const BindingTag& tag, const QVariant& value)
-{
-    try {
-        m_store.saveField(tag.setId, tag.fieldName, value);
-    } catch (...) {
-        ui::reportException(std::current_exception());
-        showStoredValue(control, tag);
-    }
-}
-
 void ApplicantEditor::showStoredValue(QWidget* control, const BindingTag& tag)
 {
+    auto* combo = qobject_cast<QComboBox*>(control);
+    if (!combo) {
+        RecordEditorWindow::showStoredValue(control, tag);
+        return;
+    }
     QVariant stored;
     try {
         stored = m_store.storedValue(tag.setId, tag.fieldName);
     } catch (...) {
-        // The database cannot tell either; the control shows nothing rather than a guess.
+        // The database cannot tell either; the box shows nothing rather than a guess.
     }
-    const Kind kind = m_definitions.value(control).kind;
-    const QString code = stored.isNull() ? QString() : stored.toString().trimmed();
-    if (auto* combo = qobject_cast<QComboBox*>(control)) {
-        selectComboCode(combo, code);
-        return;
-    }
-    auto* box = qobject_cast<QLineEdit*>(control);
-    if (!box)
-        return;
-    if (kind != Kind::CodeBox) {
-        box->setText(fieldBoxText(tag.third, stored));
-        return;
-    }
-    QString description;
-    if (!code.isEmpty()) {
-        try {
-            description = m_store.CodeDescription(tag.third, code, {});
-        } catch (...) {
-        }
-    }
-    box->setText(description);
+    selectComboCode(combo, stored.isNull() ? QString() : stored.toString().trimmed());
 }
 
 // --- pages, clock, menus ------------------------------------------------------------------------
@@ -495,7 +326,7 @@ void ApplicantEditor::Timer1_Timer()
 
 void ApplicantEditor::resizeEvent(QResizeEvent* event)
 {
-    QDialog::resizeEvent(event);
+    RecordEditorWindow::resizeEvent(event);
     Form_Resize();
 }
 
@@ -535,27 +366,6 @@ void ApplicantEditor::mnu_Print_Click()
 
 // --- closing ------------------------------------------------------------------------------------
 
-void ApplicantEditor::keyPressEvent(QKeyEvent* event)
-{
-    // Escape does not close the editor: only the close box and "退出" do, through the exit checks.
-    if (event->key() == Qt::Key_Escape) {
-        event->ignore();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-void ApplicantEditor::closeEvent(QCloseEvent* event)
-{
-    // What was typed into the box that has the focus is saved (or refused) before the window goes.
-    if (!m_unloaded && (!commitFocusedBox() || !Form_QueryUnload())) {
-        event->ignore();
-        return;
-    }
-    Form_Unload();
-    QDialog::closeEvent(event);
-}
-
 bool ApplicantEditor::Form_QueryUnload()
 {
     for (const auto& part : m_parts) {
@@ -567,18 +377,11 @@ bool ApplicantEditor::Form_QueryUnload()
     return true;
 }
 
-void ApplicantEditor::Form_Unload()
+void ApplicantEditor::unloadOwn()
 {
-    if (m_unloaded)
-        return;
-    m_unloaded = true;
     Timer1->stop();
     for (const auto& part : m_parts)
         guarded([&] { part->unload(); });
-    m_store.releaseEditSet();
-    GridCodeList.close();
-    ColumnDefs.clear();
-    ColumnDef = {};
 }
 
 } // namespace zcps::records

@@ -1,11 +1,6 @@
 #pragma once
 
-#include "records/ApplicantEditorMembers.h"
-#include "records/BindingTag.h"
-#include "records/CodeTableSnapshot.h"
-#include "records/FieldValidator.h"
-#include "records/PersonRecordStore.h"
-#include "records/RecordEditorConfig.h"
+#include "records/RecordEditorWindow.h"
 
 #include <functional>
 #include <memory>
@@ -48,7 +43,7 @@ class EditorPart;
 // The caller sets DwNo, FormWorkState and A0100, then shows the window; the load runs at the first
 // show. Controls carry the names of the design ("Text1_21", "Text2_7", "fpSpread_0",
 // "CommandA002_1") and their binding tags in the property "tag".
-class ApplicantEditor : public QDialog, public ApplicantEditorMembers
+class ApplicantEditor : public RecordEditorWindow
 {
     Q_OBJECT
 public:
@@ -66,25 +61,12 @@ public:
     static void clearPartInstallers();
     void addPart(std::unique_ptr<EditorPart> part);
 
-    [[nodiscard]] Session& session() const { return m_session; }
-    [[nodiscard]] const RecordEditorConfig& config() const { return m_config; }
-    [[nodiscard]] PersonRecordStore& store() { return m_store; }
-    [[nodiscard]] const FieldValidator& fieldValidator() const { return m_validator; }
-
-    // Runs once; the first show calls it.
-    void Form_Load();
-    [[nodiscard]] bool isLoaded() const { return m_loaded; }
-
-    // A field box is left: cleans, checks and saves it. False keeps the focus in the box.
-    bool Text1_Validate(int index);
-    // A code box: double click picks a code; Delete or Backspace clears it.
-    void Text2_DblClick(int index);
-    void Text2_KeyDown(int index, int key);
+    // A field box is left: cleans, checks and saves it; the unit box rewrites the personal unit table.
+    bool Text1_Validate(int index) override;
     // The combo box is left: a chosen code must be a lowest-level code. False keeps the focus.
     bool Combo1_Validate(int index);
     // Writes a coded value (Null clears it) into the person's row of the set.
     void SaveBoundValue(const QString& setId, const QString& fieldName, const QVariant& value);
-    QString EnsurePersonRecord();
 
     void SSTab1_Click();
     void Command1_Click();
@@ -100,7 +82,6 @@ public:
 
     // Controls (arrays by element index).
     QWidget* Picture1 = nullptr;
-    QTabWidget* SSTab1 = nullptr;
     QList<QWidget*> pageFrames; // Frame1, Frame2, Frame6, Frame12
     QPushButton* Command1 = nullptr;
     QPushButton* Command2 = nullptr;
@@ -112,15 +93,12 @@ public:
     QProgressBar* PBar = nullptr;
     QLabel* Label58 = nullptr;
     QLabel* Image1 = nullptr;
-    QMap<int, QLineEdit*> Text1;
-    QMap<int, QLineEdit*> Text2;
     QMap<int, QComboBox*> Combo1;
     QPlainTextEdit* Text17 = nullptr;  // memo of set A003
     QPlainTextEdit* Text117 = nullptr; // merit: memo of set A014
     QPlainTextEdit* Text3 = nullptr;   // merit: memo of C0907 (set A009)
-    // The set grids by element, each with its set's tag ("A002::") and its column captions; the
-    // set grid part fills and edits them.
-    QMap<int, grid::SpreadGrid*> fpSpread;
+    // fpSpread: the set grids by element, each with its set's tag ("A002::") and its column captions;
+    // the set grid part fills and edits them.
     // Buttons by object name: "CommandA002_0", "CommandA003_1", "Command5" (title paper button),
     // "Command5_0" (merit honour-title grid), "Command6".
     QHash<QString, QPushButton*> buttons;
@@ -133,45 +111,27 @@ public:
     QAction* printItem = nullptr; // mnu_Print (merit: mnu11)
 
     [[nodiscard]] QPushButton* button(const QString& objectName) const { return buttons.value(objectName); }
-    // The bound controls in creation order (the load's order).
-    [[nodiscard]] const QList<QWidget*>& boundControls() const { return m_boundControls; }
-    // The layout entry of a bound control (kind, element, tag, captions, grid headers).
-    [[nodiscard]] ControlDef definitionOf(QWidget* control) const { return m_definitions.value(control); }
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    void prepareLoad() override;
+    void setRowsOpened(db::Recordset& rows) override;
+    void showValue(QWidget* control, const BindingTag& tag, db::Recordset& rows, bool hasRows) override;
+    void showStoredValue(QWidget* control, const BindingTag& tag) override;
+    bool Form_QueryUnload() override;
+    void unloadOwn() override;
     void resizeEvent(QResizeEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     friend class ApplicantEditorLayout;
 
     void wireControls();
     void applyMode();
-    void showValue(QWidget* control, const ControlDef::Kind kind, const BindingTag& tag, db::Recordset& rows,
-                   bool hasRows);
     void fillCombo(QComboBox* combo, const BindingTag& tag);
     static void selectComboCode(QComboBox* combo, const QString& code);
-    // After a failed write: the control shows what the database holds.
-    void showStoredValue(QWidget* control, const BindingTag& tag);
-    void saveReporting(QWidget* control, const BindingTag& tag, const QVariant& value);
     // Saves (or refuses) what was typed into the box that has the focus, before a command uses it.
     bool commitFocusedBox();
-    bool Form_QueryUnload();
-    void Form_Unload();
 
-    Session& m_session;
-    const RecordEditorConfig& m_config;
-    PersonRecordStore m_store;
-    FieldValidator m_validator;
-    CodeTableSnapshot m_codes;
-    QList<QWidget*> m_boundControls;
-    QHash<QWidget*, ControlDef> m_definitions;
     std::vector<std::unique_ptr<EditorPart>> m_parts;
-    bool m_loaded = false;
-    bool m_unloaded = false;
 };
 
 } // namespace zcps::records

@@ -26,4 +26,10 @@ struct BindingTag
     [[nodiscard]] QString text() const;
 };
 
+// Set ids and field names compare without regard to letter case, as the database does.
+[[nodiscard]] inline bool sameName(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
 } // namespace zcps::records

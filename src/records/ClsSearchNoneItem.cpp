@@ -3,6 +3,7 @@
 #include "app/Session.h"
 #include "grid/SpreadGrid.h"
 #include "records/ApplicantEditor.h"
+#include "records/BindingTag.h"
 #include "records/RequiredFieldRules.h"
 #include "ui/Ui.h"
 
@@ -18,11 +19,6 @@ namespace {
 const QString kIdentityCard = QStringLiteral("A0177");
 const QString kCertificate = QStringLiteral("C0121");
 constexpr int kCertificateLength = 17;
-
-bool sameName(const QString& a, const QString& b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
 
 bool isDigit(QChar c)
 {

@@ -31,38 +31,24 @@ namespace zcps::records {
 namespace {
 
 using Kind = ControlDef::Kind;
+using ui::guarded;
 
 constexpr int kUnitBox = 21;
 constexpr int kFieldsPerRow = 2;
 const QString kExitKey = QStringLiteral("Exit");
 
-bool sameName(const QString& a, const QString& b)
+FieldValidator judgeValidator()
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
-// Runs a handler at the event boundary: what escapes it is shown, and the window goes on.
-template <typename Handler> void guarded(Handler&& handler)
-{
-    try {
-        handler();
-    } catch (...) {
-        ui::reportException(std::current_exception());
-    }
+    FieldValidator validator({}, false);
+    validator.setJudgeRules(true);
+    return validator;
 }
 
 } // namespace
 
 Frm_Hzb_Syndic::Frm_Hzb_Syndic(Session& session, QWidget* parent)
-    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
-      m_session(session), m_config(judgeEditorConfig()), m_store(session, m_config, *this),
-      m_validator({}, false)
+    : RecordEditorWindow(session, judgeEditorConfig(), judgeValidator(), parent)
 {
-    m_validator.setJudgeRules(true);
-    setObjectName(m_config.className);
-    setWindowTitle(m_config.caption);
-    PersonTypeID = m_config.personType;
     buildLayout();
     m_grid = std::make_unique<JudgeEditorGrid>(session, *this, m_store, fpSpread.value(0),
                                                BindingTag::of(fpSpread.value(0)).setId, this);
@@ -202,18 +188,7 @@ void Frm_Hzb_Syndic::addGrid(QWidget* page, const ControlDef& def)
 
 void Frm_Hzb_Syndic::wireControls()
 {
-    for (auto it = Text1.cbegin(); it != Text1.cend(); ++it) {
-        const int index = it.key();
-        if (index == kUnitBox)
-            continue;
-        ui::installSelectAllOnFocus(it.value());
-        ui::installEnterAsTab(it.value());
-        ui::LeaveValidator::install(it.value(), [this, index] { return Text1_Validate(index); });
-    }
-    for (QLineEdit* box : std::as_const(Text2)) {
-        ui::installEnterAsTab(box);
-        box->installEventFilter(this);
-    }
+    wireBoxes();
     for (auto it = CommandA011.cbegin(); it != CommandA011.cend(); ++it) {
         const int index = it.key();
         connect(it.value(), &QPushButton::clicked, this, [this, index] { CommandA011_Click(index); });
@@ -224,67 +199,21 @@ void Frm_Hzb_Syndic::wireControls()
 
 // --- load ---------------------------------------------------------------------------------------
 
-void Frm_Hzb_Syndic::showEvent(QShowEvent* event)
+void Frm_Hzb_Syndic::prepareLoad()
 {
-    QDialog::showEvent(event);
-    if (!m_loaded)
-        guarded([this] { Form_Load(); });
-}
-
-void Frm_Hzb_Syndic::Form_Load()
-{
-    if (m_loaded)
-        return;
-    m_loaded = true;
-    ui::BusyCursor busy;
-    PersonTypeID = m_config.personType;
-    CellCheckFailed = false;
-    m_store.releaseEditSet();
-    m_codes.load(m_session.MainConnection);
-
     Text1.value(kUnitBox)->setEnabled(false);
     // A new judge's row exists from now on, whatever the user does next.
     if (A0100.isEmpty())
         m_store.createNewPerson();
-
-    db::Recordset rows;
-    bool hasRows = false;
-    for (QWidget* control : std::as_const(m_boundControls)) {
-        if (auto* box = qobject_cast<QLineEdit*>(control))
-            box->clear();
-        const BindingTag tag = BindingTag::of(control);
-        if (tag.isEmpty())
-            continue;
-        if (control == fpSpread.value(0)) {
-            m_grid->prepare();
-            m_grid->load();
-            continue;
-        }
-        if (!sameName(tag.setId, CurrentSetID)) {
-            rows.close();
-            CurrentSetID = tag.setId;
-            rows = m_store.openSetRows(tag.setId);
-            hasRows = !rows.isEmpty();
-        }
-        showValue(control, tag, rows, hasRows);
-    }
-    CurrentSetID.clear();
-    m_codes.clear();
 }
 
-void Frm_Hzb_Syndic::showValue(QWidget* control, const BindingTag& tag, const db::Recordset& rows,
-                               bool hasRows)
+bool Frm_Hzb_Syndic::loadOwnControl(QWidget* control, const BindingTag&)
 {
-    auto* box = qobject_cast<QLineEdit*>(control);
-    if (!box || !hasRows || tag.fieldName.isEmpty())
-        return;
-    const QString stored = startup::FieldText(tag.fieldName, rows);
-    if (m_definitions.value(control).kind == Kind::CodeBox)
-        box->setText(stored.isEmpty() ? QString() : m_codes.description(tag.third, stored));
-    else if (sameName(tag.fieldName, QStringLiteral("B0110")))
-        box->setText(m_store.CodeDescription({}, stored, QStringLiteral("UN")));
-    else
-        box->setText(FieldValidator::shownText(tag, rows.value(tag.fieldName)));
+    if (control != fpSpread.value(0))
+        return false;
+    m_grid->prepare();
+    m_grid->load();
+    return true;
 }
 
 // --- field boxes and code boxes -------------------------------------------------------------------
@@ -295,93 +224,7 @@ bool Frm_Hzb_Syndic::Text1_Validate(int index)
     // The unit box shows the unit's name and is never edited here.
     if (!box || index == kUnitBox)
         return true;
-    const BindingTag tag = BindingTag::of(box);
-    const QString text = m_validator.clean(box->text());
-    box->setText(text);
-    if (const auto failure = m_validator.check(tag, text)) {
-        ui::message(failure->text, failure->title, ui::Icon::Information);
-        box->selectAll();
-        return false;
-    }
-    save(box, tag, FieldValidator::storedValue(tag, text));
-    return true;
-}
-
-bool Frm_Hzb_Syndic::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() != QEvent::MouseButtonDblClick && event->type() != QEvent::KeyPress)
-        return QDialog::eventFilter(watched, event);
-    for (auto it = Text2.cbegin(); it != Text2.cend(); ++it) {
-        if (it.value() != watched)
-            continue;
-        const int index = it.key();
-        if (event->type() == QEvent::MouseButtonDblClick) {
-            guarded([&] { Text2_DblClick(index); });
-            return true;
-        }
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key != Qt::Key_Delete && key != Qt::Key_Backspace)
-            return false;
-        guarded([&] { Text2_KeyDown(index, key); });
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-void Frm_Hzb_Syndic::Text2_DblClick(int index)
-{
-    QLineEdit* box = Text2.value(index);
-    if (!box)
-        return;
-    const BindingTag tag = BindingTag::of(box);
-    const std::optional<PickedCode> picked = pickCode(m_session, tag.third, this);
-    if (!picked)
-        return;
-    box->setText(picked->description);
-    // A code without a description would show as an empty box: the field is cleared instead.
-    save(box, tag, box->text().trimmed().isEmpty() ? QVariant() : QVariant(picked->code));
-}
-
-void Frm_Hzb_Syndic::Text2_KeyDown(int index, int key)
-{
-    QLineEdit* box = Text2.value(index);
-    if (!box || (key != Qt::Key_Delete && key != Qt::Key_Backspace))
-        return;
-    box->clear();
-    save(box, BindingTag::of(box), QVariant());
-}
-
-void Frm_Hzb_Syndic::save(QWidget* control, const BindingTag& tag, const QVariant& value)
-{
-    try {
-        m_store.saveField(tag.setId, tag.fieldName, value);
-    } catch (...) {
-        ui::reportException(std::current_exception());
-        showStoredValue(control, tag);
-    }
-}
-
-void Frm_Hzb_Syndic::showStoredValue(QWidget* control, const BindingTag& tag)
-{
-    auto* box = qobject_cast<QLineEdit*>(control);
-    if (!box)
-        return;
-    QString shown;
-    try {
-        const QVariant stored = m_store.storedValue(tag.setId, tag.fieldName);
-        if (m_definitions.value(control).kind != Kind::CodeBox)
-            shown = FieldValidator::shownText(tag, stored);
-        else if (!stored.isNull() && !stored.toString().trimmed().isEmpty())
-            shown = m_store.CodeDescription(tag.third, stored.toString().trimmed(), {});
-    } catch (...) {
-        // The database cannot tell either; the box shows nothing rather than a guess.
-    }
-    box->setText(shown);
-}
-
-QString Frm_Hzb_Syndic::EnsurePersonRecord()
-{
-    return m_store.EnsurePersonRecord();
+    return checkAndSaveFieldBox(box);
 }
 
 // --- grid and toolbar ---------------------------------------------------------------------------
@@ -402,26 +245,6 @@ void Frm_Hzb_Syndic::Toolbar1_ButtonClick(const QString& key)
 
 // --- closing ------------------------------------------------------------------------------------
 
-void Frm_Hzb_Syndic::keyPressEvent(QKeyEvent* event)
-{
-    // Escape does not close the editor: only the close box and "退出" do, through the closing checks.
-    if (event->key() == Qt::Key_Escape) {
-        event->ignore();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-void Frm_Hzb_Syndic::closeEvent(QCloseEvent* event)
-{
-    if (!m_unloaded && (!ui::LeaveValidator::validateFocused(this) || !Form_QueryUnload())) {
-        event->ignore();
-        return;
-    }
-    Form_Unload();
-    QDialog::closeEvent(event);
-}
-
 bool Frm_Hzb_Syndic::Form_QueryUnload()
 {
     bool mayClose = true;
@@ -438,16 +261,6 @@ bool Frm_Hzb_Syndic::CheckRequiredBasicFields()
     for (QLineEdit* box : std::as_const(Text2))
         codeBoxes << box;
     return check.CheckRequiredBasicFields(codeBoxes);
-}
-
-void Frm_Hzb_Syndic::Form_Unload()
-{
-    if (m_unloaded)
-        return;
-    m_unloaded = true;
-    m_store.releaseEditSet();
-    ColumnDefs.clear();
-    ColumnDef = {};
 }
 
 } // namespace zcps::records

@@ -2,6 +2,7 @@
 
 #include "app/Session.h"
 #include "records/ApplicantEditor.h"
+#include "records/BindingTag.h"
 #include "ui/Ui.h"
 
 #include <QEvent>
@@ -32,11 +33,6 @@ constexpr Limit kLimits[] = {
     {"A009", 500, "“曾获最高荣誉称号”内容应在500字以内，请修改！"},
     {"A014", 200, "“课外活动、选修课开设情况”内容应在200字以内，请修改！"},
 };
-
-bool sameName(const QString& a, const QString& b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
 
 // The first `count` characters of the text.
 QString leftCharacters(const QString& text, int count)

@@ -3,6 +3,7 @@
 #include "app/Session.h"
 #include "db/SqlNames.h"
 #include "db/Transaction.h"
+#include "records/BindingTag.h"
 #include "records/RecordEditorConfig.h"
 #include "startup/SharedData.h"
 
@@ -15,11 +16,6 @@ namespace {
 const QString kBasicSet = QStringLiteral("A001");
 const QString kCurrentRow = QStringLiteral("1000000000");
 constexpr int kSingleRowId = 100;
-
-bool sameName(const QString& a, const QString& b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "db/Connection.h"
 #include "db/Recordset.h"
 #include "db/SqlNames.h"
+#include "records/BindingTag.h"
 
 #include <QStringList>
 
@@ -11,11 +12,6 @@ namespace zcps::records {
 namespace {
 
 const QString kRequired = QStringLiteral("1");
-
-bool sameName(const QString& a, const QString& b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
 
 // Only a text column can hold the empty text; comparing a number or a date with '' is an error on
 // the server.

@@ -4,6 +4,7 @@
 #include "db/DbError.h"
 #include "grid/SpreadGrid.h"
 #include "records/ApplicantEditor.h"
+#include "records/BindingTag.h"
 #include "records/CodePicker.h"
 #include "records/GridCellChecker.h"
 #include "records/GridCodeDescriptions.h"
@@ -42,11 +43,6 @@ const QString kPromptTitle = QStringLiteral("提示");
 const QString kSystemTitle = QStringLiteral("系统提示");
 const QString kSaved = QStringLiteral("数据保存成功！");
 
-bool sameName(const QString& a, const QString& b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
 // The number and text of what was thrown.
 std::pair<QString, QString> errorOf(const std::exception_ptr& error)
 {
@@ -61,15 +57,7 @@ std::pair<QString, QString> errorOf(const std::exception_ptr& error)
     }
 }
 
-// Runs a handler at the event boundary: what escapes it is shown, and the window goes on.
-template <typename Handler> void guarded(Handler&& handler)
-{
-    try {
-        handler();
-    } catch (...) {
-        ui::reportException(std::current_exception());
-    }
-}
+using ui::guarded;
 
 const SetGridPart::Rules& titleRules()
 {
@@ -331,8 +319,7 @@ void SetGridPart::fpSpread_DblClick(int index, int col, int row)
     } catch (...) {
         g.grid->setText(col, row, shown);
         const auto [code, text] = errorOf(std::current_exception());
-        ui::message(QStringLiteral("错误号：") + code + QStringLiteral("\n错误描述：") + text,
-                    kPromptTitle);
+        ui::message(QStringLiteral("错误号：") + code + QStringLiteral("\n错误描述：") + text, kPromptTitle);
     }
 }
 

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
-
 #include <exception>
 #include <optional>
+#include <QString>
+#include <QStringList>
 
 class QDialog;
 class QWidget;
@@ -13,9 +12,30 @@ class QWidget;
 // this service, so tests can script the answers and assert the exact texts.
 namespace zcps::ui {
 
-enum class Icon { None, Information, Warning, Critical, Question };
-enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
-enum class Button { Ok, Cancel, Yes, No, Retry };
+enum class Icon
+{
+    None,
+    Information,
+    Warning,
+    Critical,
+    Question
+};
+enum class Buttons
+{
+    Ok,
+    OkCancel,
+    YesNo,
+    YesNoCancel,
+    RetryCancel
+};
+enum class Button
+{
+    Ok,
+    Cancel,
+    Yes,
+    No,
+    Retry
+};
 
 struct Message
 {
@@ -28,7 +48,12 @@ struct Message
 
 struct FileDialog
 {
-    enum class Mode { Open, Save, Folder };
+    enum class Mode
+    {
+        Open,
+        Save,
+        Folder
+    };
     Mode mode = Mode::Open;
     QString title;
     QString filter;        // as the windows give it: "数据文件(*.JYK)|*.JYK" (pairs joined by "|")
@@ -89,5 +114,15 @@ void quitProgram();
 // Shows an exception that escaped an event handler ("错误提示", number and text) and returns;
 // the program keeps running.
 void reportException(const std::exception_ptr& error);
+
+// Runs an event handler: what escapes it is shown by reportException, and the window goes on.
+template <typename Handler> void guarded(Handler&& handler)
+{
+    try {
+        handler();
+    } catch (...) {
+        reportException(std::current_exception());
+    }
+}
 
 } // namespace zcps::ui

@@ -1,10 +1,10 @@
 #include "startup/Frm_Grb_Login.h"
 
 #include "app/Session.h"
-#include "db/Recordset.h"
+#include "startup/AccountStore.h"
 #include "startup/ConnectionOpener.h"
-#include "startup/LoginFile.h"
 #include "startup/LoginControls.h"
+#include "startup/LoginFile.h"
 #include "startup/Openers.h"
 #include "ui/Ui.h"
 #include "ui/WidgetHelpers.h"
@@ -62,7 +62,6 @@ Frm_Grb_Login::Frm_Grb_Login(Session& session, QWidget* parent)
     setTabOrder(Text2, Option1);
     setTabOrder(Option1, Option2);
 
-
     setFixedSize(sizeHint().expandedTo(QSize(300, 0)));
     ui::makeTopmost(this);
     ReadLoginFile();
@@ -101,18 +100,13 @@ void Frm_Grb_Login::DoLogin()
         return;
 
     try {
-        // The typed name and password are compared here, never placed in the statement.
-        db::Recordset account(m_session.MainConnection,
-                              QStringLiteral("Select * from SysUserID where OperationID=?"),
-                              db::Recordset::Lock::ReadOnly, {QStringLiteral("1")});
-        if (account.eof()) {
+        const AccountStore account(m_session.MainConnection);
+        if (!account.exists()) {
             ui::message(QStringLiteral("在【SysUserID】表中缺少登录信息！\n错误号：\n错误描述：\n"),
                         QStringLiteral("登录提示"), ui::Icon::Critical);
             return;
         }
-        const bool userMatches = m_session.LoginUserName.toUpper() == account.text(QStringLiteral("userid")).toUpper();
-        const bool passwordMatches = m_session.LoginPassword == account.text(QStringLiteral("password"));
-        if (!userMatches || !passwordMatches) {
+        if (!account.matches(m_session.LoginUserName, m_session.LoginPassword)) {
             ui::message(QStringLiteral("用户名或密码输入错误，请重新输入！"), QStringLiteral("系统提示"),
                         ui::Icon::Critical);
             return;

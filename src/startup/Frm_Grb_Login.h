@@ -24,9 +24,9 @@ public:
     // Runs the login as the "login" button does.
     void DoLogin();
 
-    QLineEdit* Text1 = nullptr; // database file path (not shown)
-    QLineEdit* Text2 = nullptr; // user name
-    QLineEdit* Text3 = nullptr; // password
+    QLineEdit* Text1 = nullptr;      // database file path (not shown)
+    QLineEdit* Text2 = nullptr;      // user name
+    QLineEdit* Text3 = nullptr;      // password
     QRadioButton* Option1 = nullptr; // title applicant
     QRadioButton* Option2 = nullptr; // merit applicant
     QToolBar* Toolbar1 = nullptr;

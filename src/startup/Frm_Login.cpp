@@ -2,10 +2,10 @@
 
 #include "app/Session.h"
 #include "db/Connection.h"
-#include "db/Dialect.h"
 #include "startup/ConnectionOpener.h"
-#include "startup/LoginFile.h"
 #include "startup/LoginControls.h"
+#include "startup/LoginFile.h"
+#include "startup/SortOrderTable.h"
 #include "ui/Ui.h"
 #include "ui/WidgetHelpers.h"
 
@@ -46,7 +46,6 @@ Frm_Login::Frm_Login(Session& session, std::optional<WorkMode> workMode, QWidget
     layout->addLayout(form);
     setTabOrder(Text1, Text2);
     setTabOrder(Text2, Text3);
-
 
     setFixedSize(sizeHint().expandedTo(QSize(320, 0)));
     ui::makeTopmost(this);
@@ -125,20 +124,7 @@ bool Frm_Login::openConnection()
 
 void Frm_Login::createTable()
 {
-    auto& c = m_session.MainConnection;
-    // Our tables all carry the RID key and case-insensitive text, so the sort-order dialog can write it.
-    const db::Dialect& d = c.dialect();
-    for (const QString& statement : d.prelude())
-        c.execute(statement);
-    const QString text = d.columnType(db::ColumnType::Text);
-    c.execute(QStringLiteral("CREATE table PY_SetOrder (%1,IDNum int,Cont %2,orderItem %2,state %2)")
-                  .arg(d.ridColumn(), text));
-    c.execute(QStringLiteral("insert into PY_SetOrder (idnum,cont,orderitem,state) values(?,?,?,?)"),
-              {1, QStringLiteral("按学科、学段、评号排序"), QStringLiteral(" sss.spell desc,a001.a0164 desc,a001.b0110"),
-               QStringLiteral("1")});
-    c.execute(QStringLiteral("insert into PY_SetOrder (idnum,cont,orderitem,state) values(?,?,?,?)"),
-              {2, QStringLiteral("按学段、学科、评号排序"), QStringLiteral(" a001.a0164 desc,sss.spell desc,a001.b0110"),
-               QStringLiteral("0")});
+    createSortOrderTable(m_session.MainConnection);
 }
 
 bool Frm_Login::TableExists(const QString& tableName)

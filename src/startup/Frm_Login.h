@@ -2,9 +2,8 @@
 
 #include "startup/Openers.h"
 
-#include <QWidget>
-
 #include <optional>
+#include <QWidget>
 
 class QLineEdit;
 class QToolBar;

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "db/Recordset.h"
+#include "startup/AccountStore.h"
 
+#include <memory>
 #include <QDialog>
 
 class QLineEdit;
@@ -29,7 +30,7 @@ public:
     void SuperBtn1_Click();
 
 private:
-    db::Recordset m_account;
+    std::unique_ptr<AccountStore> m_account;
 };
 
 } // namespace zcps::startup

@@ -1,16 +1,13 @@
 #include "startup/Frm_ZCPS_CodeManage_Edit1.h"
 
 #include "startup/DigitKeyFilter.h"
+#include "ui/FormDialog.h"
 #include "ui/Ui.h"
-#include "ui/WidgetHelpers.h"
 
 #include <algorithm>
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace zcps::startup {
 
@@ -21,60 +18,28 @@ Frm_ZCPS_CodeManage_Edit1::Frm_ZCPS_CodeManage_Edit1(QWidget* parent)
     setObjectName(QStringLiteral("Frm_ZCPS_CodeManage_Edit1"));
     setWindowTitle(QStringLiteral("代码项"));
 
-    lblTitle = new QLabel(this);
-    lblTitle->setObjectName(QStringLiteral("lblTitle"));
-    QFont titleFont = lblTitle->font();
-    titleFont.setBold(true);
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
-    lblTitle->setFont(titleFont);
-
-    auto makeBox = [this](const char* name) {
-        auto* box = new QLineEdit(this);
-        box->setObjectName(QLatin1String(name));
-        ui::installSelectAllOnFocus(box);
-        ui::installEnterAsTab(box);
-        return box;
-    };
-    txtCodeID = makeBox("txtCodeID");
-    txtCode = makeBox("txtCode");
-    txtCodeDes = makeBox("txtCodeDes");
-    txtUpCode = makeBox("txtUpCode");
-    txtCodeSpell = makeBox("txtCodeSpell");
+    lblTitle = ui::makeHeading(this, {}, "lblTitle");
+    txtCodeID = ui::makeEntryBox(this, "txtCodeID");
+    txtCode = ui::makeEntryBox(this, "txtCode");
+    txtCodeDes = ui::makeEntryBox(this, "txtCodeDes");
+    txtUpCode = ui::makeEntryBox(this, "txtUpCode");
+    txtCodeSpell = ui::makeEntryBox(this, "txtCodeSpell");
     txtCodeID->setReadOnly(true);
     txtUpCode->setReadOnly(true);
     txtCodeDes->setMaxLength(30);
     DigitKeyFilter::install(txtCode);
-
-    Save = new QPushButton(QStringLiteral("保存"), this);
-    Save->setObjectName(QStringLiteral("Save"));
-    Return = new QPushButton(QStringLiteral("返回"), this);
-    Return->setObjectName(QStringLiteral("Return"));
-    Save->setAutoDefault(false);
-    Return->setAutoDefault(false);
-
-    auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("代码类："), txtCodeID);
-    form->addRow(QStringLiteral("代码值："), txtCode);
-    form->addRow(QStringLiteral("代码描述："), txtCodeDes);
-    form->addRow(QStringLiteral("上层代码："), txtUpCode);
-    form->addRow(QStringLiteral("代码简拼："), txtCodeSpell);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Save);
-    buttons->addWidget(Return);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(lblTitle);
-    layout->addLayout(form);
-    layout->addLayout(buttons);
+    Save = ui::makeCommandButton(this, QStringLiteral("保存"), "Save");
+    Return = ui::makeCommandButton(this, QStringLiteral("返回"), "Return");
+    ui::layOutForm(this, lblTitle,
+                   {{QStringLiteral("代码类："), txtCodeID},
+                    {QStringLiteral("代码值："), txtCode},
+                    {QStringLiteral("代码描述："), txtCodeDes},
+                    {QStringLiteral("上层代码："), txtUpCode},
+                    {QStringLiteral("代码简拼："), txtCodeSpell}},
+                   {Save, Return});
     resize(360, sizeHint().height());
 
-    connect(Save, &QPushButton::clicked, this, [this] {
-        try {
-            Save_Click();
-        } catch (...) {
-            ui::reportException(std::current_exception());
-        }
-    });
+    connect(Save, &QPushButton::clicked, this, [this] { ui::guarded([this] { Save_Click(); }); });
     connect(Return, &QPushButton::clicked, this, &QDialog::reject);
 }
 

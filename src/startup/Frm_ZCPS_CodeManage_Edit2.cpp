@@ -4,16 +4,13 @@
 #include "db/DbError.h"
 #include "startup/CodeTableStore.h"
 #include "startup/DigitKeyFilter.h"
+#include "ui/FormDialog.h"
 #include "ui/Ui.h"
-#include "ui/WidgetHelpers.h"
 
 #include <limits>
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace zcps::startup {
 
@@ -56,54 +53,22 @@ Frm_ZCPS_CodeManage_Edit2::Frm_ZCPS_CodeManage_Edit2(Session& session, QWidget* 
     setObjectName(QStringLiteral("Frm_ZCPS_CodeManage_Edit2"));
     setWindowTitle(QStringLiteral("代码类"));
 
-    lblTitle = new QLabel(QStringLiteral("修改代码类"), this);
-    lblTitle->setObjectName(QStringLiteral("lblTitle"));
-    QFont titleFont = lblTitle->font();
-    titleFont.setBold(true);
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
-    lblTitle->setFont(titleFont);
-
-    auto makeBox = [this](const char* name) {
-        auto* box = new QLineEdit(this);
-        box->setObjectName(QLatin1String(name));
-        ui::installSelectAllOnFocus(box);
-        ui::installEnterAsTab(box);
-        return box;
-    };
-    txtCodeID = makeBox("txtCodeID");
-    txtCodeDes = makeBox("txtCodeDes");
-    txtLen = makeBox("txtLen");
+    lblTitle = ui::makeHeading(this, QStringLiteral("修改代码类"), "lblTitle");
+    txtCodeID = ui::makeEntryBox(this, "txtCodeID");
+    txtCodeDes = ui::makeEntryBox(this, "txtCodeDes");
+    txtLen = ui::makeEntryBox(this, "txtLen");
     txtCodeID->setReadOnly(true);
     DigitKeyFilter::install(txtLen);
-
-    Save = new QPushButton(QStringLiteral("保存"), this);
-    Save->setObjectName(QStringLiteral("Save"));
-    Return = new QPushButton(QStringLiteral("返回"), this);
-    Return->setObjectName(QStringLiteral("Return"));
-    Save->setAutoDefault(false);
-    Return->setAutoDefault(false);
-
-    auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("代码类："), txtCodeID);
-    form->addRow(QStringLiteral("代码类描述："), txtCodeDes);
-    form->addRow(QStringLiteral("代码长度："), txtLen);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Save);
-    buttons->addWidget(Return);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(lblTitle);
-    layout->addLayout(form);
-    layout->addLayout(buttons);
+    Save = ui::makeCommandButton(this, QStringLiteral("保存"), "Save");
+    Return = ui::makeCommandButton(this, QStringLiteral("返回"), "Return");
+    ui::layOutForm(this, lblTitle,
+                   {{QStringLiteral("代码类："), txtCodeID},
+                    {QStringLiteral("代码类描述："), txtCodeDes},
+                    {QStringLiteral("代码长度："), txtLen}},
+                   {Save, Return});
     resize(360, sizeHint().height());
 
-    connect(Save, &QPushButton::clicked, this, [this] {
-        try {
-            Save_Click();
-        } catch (...) {
-            ui::reportException(std::current_exception());
-        }
-    });
+    connect(Save, &QPushButton::clicked, this, [this] { ui::guarded([this] { Save_Click(); }); });
     connect(Return, &QPushButton::clicked, this, &QDialog::reject);
 }
 

@@ -1,5 +1,6 @@
 #include "startup/LoginControls.h"
 
+#include "ui/FormDialog.h"
 #include "ui/Ui.h"
 #include "ui/WidgetHelpers.h"
 
@@ -25,15 +26,13 @@ QToolBar* makeLoginToolbar(QWidget* window, const std::function<void()>& login)
 
 QLineEdit* makeLoginBox(QWidget* window, const char* name, const std::function<void()>& loginOnEnter)
 {
+    if (!loginOnEnter)
+        return ui::makeEntryBox(window, name);
     auto* box = new QLineEdit(window);
     box->setObjectName(QLatin1String(name));
     ui::installSelectAllOnFocus(box);
-    if (loginOnEnter) {
-        box->setEchoMode(QLineEdit::Password);
-        QObject::connect(box, &QLineEdit::returnPressed, window, loginOnEnter);
-    } else {
-        ui::installEnterAsTab(box);
-    }
+    box->setEchoMode(QLineEdit::Password);
+    QObject::connect(box, &QLineEdit::returnPressed, window, loginOnEnter);
     return box;
 }
 

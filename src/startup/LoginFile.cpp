@@ -78,7 +78,8 @@ LoginFile::WriteResult LoginFile::write(const LoginRecord& record, const QString
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return WriteResult::Failed;
-    const QString line = QStringLiteral("\"%1\",\"%2\",\"%3\"\r\n").arg(record.dataSource, record.userName, record.dbName);
+    const QString line =
+        QStringLiteral("\"%1\",\"%2\",\"%3\"\r\n").arg(record.dataSource, record.userName, record.dbName);
     file.write(line.toUtf8());
     return file.commit() ? WriteResult::Ok : WriteResult::Failed;
 }

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <QString>
-
 #include <optional>
+#include <QString>
 
 namespace zcps::startup {
 
@@ -24,7 +23,12 @@ public:
     // then applies its defaults to all three values.
     [[nodiscard]] static std::optional<LoginRecord> read(const QString& path = defaultPath());
 
-    enum class WriteResult { Ok, Failed, QuoteInValue };
+    enum class WriteResult
+    {
+        Ok,
+        Failed,
+        QuoteInValue
+    };
     // Replaces the file. A value holding a double quote cannot be written without breaking the
     // record, so it is refused and the file is left as it was.
     [[nodiscard]] static WriteResult write(const LoginRecord& record, const QString& path = defaultPath());

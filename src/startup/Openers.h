@@ -1,8 +1,7 @@
 #pragma once
 
-#include <QString>
-
 #include <functional>
+#include <QString>
 
 namespace zcps {
 class Session;
@@ -19,7 +18,12 @@ void setApplicantEditorOpener(ApplicantEditorOpener opener);
 void openApplicantEditor(Session& session, const QString& personType, int formWorkState);
 
 // The management side's work modes and the main window each one opens.
-enum class WorkMode { Title, Merit, Units };
+enum class WorkMode
+{
+    Title,
+    Merit,
+    Units
+};
 using MainWindowOpener = std::function<void(Session&, WorkMode)>;
 void setMainWindowOpener(MainWindowOpener opener);
 void openMainWindow(Session& session, WorkMode mode);

@@ -13,12 +13,13 @@ void DeleteCollectedData(db::Connection& connection, const QString& typeList, co
     if (typeList.contains(QLatin1Char(',')))
         types = types.mid(0, 2);
     for (const QString& type : types) {
-        db::Recordset sets(connection, QStringLiteral("select * from sr_builtcollect where typeid=? order by RID"),
+        db::Recordset sets(connection,
+                           QStringLiteral("select * from sr_builtcollect where typeid=? order by RID"),
                            db::Recordset::Lock::ReadOnly, {type});
         for (; !sets.eof(); sets.moveNext()) {
             // Table names come from the dictionary; still, only plain names enter a statement.
-            const QString table =
-                db::checkedName(sets.text(QStringLiteral("SetID")).trimmed() + sets.text(QStringLiteral("TypeID")).trimmed());
+            const QString table = db::checkedName(sets.text(QStringLiteral("SetID")).trimmed() +
+                                                  sets.text(QStringLiteral("TypeID")).trimmed());
             if (!personId.isEmpty())
                 connection.execute(QStringLiteral("Delete from %1 where A0100=?").arg(table), {personId});
             else if (unitCode.isEmpty())
@@ -42,10 +43,10 @@ bool IsLeafCode(db::Connection& connection, const QString& tag, const QString& c
     const QString codeSet = parts.value(2);
     if (codeSet.isEmpty())
         return true;
-    const QVariant children =
-        connection.scalar(QStringLiteral("Select count(*) from sr_codeitem where Codeid=? and Code like ? escape '!' "
-                                         "and Code<>?"),
-                          {codeSet, db::likePrefix(code), code});
+    const QVariant children = connection.scalar(
+        QStringLiteral("Select count(*) from sr_codeitem where Codeid=? and Code like ? escape '!' "
+                       "and Code<>?"),
+        {codeSet, db::likePrefix(code), code});
     return children.toInt() == 0;
 }
 

@@ -156,9 +156,7 @@ void MemoSetPart::save(const QString& setId)
     db::Recordset& rows = e.EditRecordset;
     if (rows.isOpen())
         rows.close();
-    rows.open(e.session().MainConnection,
-              QStringLiteral("Select * from %1 where A0100=? order by RID").arg(e.store().setTable(setId)),
-              db::Recordset::Lock::BatchOptimistic, {e.A0100});
+    e.store().openPersonRows(setId, rows);
     try {
         if (rows.isEmpty()) {
             rows.addNew();

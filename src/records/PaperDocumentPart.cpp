@@ -62,9 +62,7 @@ void PaperDocumentPart::attach()
     if (!path || path->isEmpty())
         return;
 
-    m_editor.EditRecordset.open(connection,
-                                QStringLiteral("Select * from A008A001 where A0100=? order by RID"),
-                                db::Recordset::Lock::BatchOptimistic, {m_editor.A0100});
+    m_editor.store().openPersonRows(QStringLiteral("A008"), m_editor.EditRecordset);
     try {
         paper.StorePaperDocument(*path, m_editor.EditRecordset, kDocumentField);
     } catch (const PaperDocument::ImportError& error) {

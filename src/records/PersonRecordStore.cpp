@@ -98,15 +98,20 @@ void PersonRecordStore::openEditSet(const QString& setId)
         sameName(m.EditRecordset.tableName(), table))
         return;
     releaseEditSet();
-    m.EditRecordset.open(m_session.MainConnection,
-                         QStringLiteral("Select * from %1 where A0100=? order by RID").arg(table),
-                         db::Recordset::Lock::BatchOptimistic, {m.A0100});
+    openPersonRows(setId, m.EditRecordset);
     m.CurrentSetID = setId;
+}
+
+void PersonRecordStore::openPersonRows(const QString& setId, db::Recordset& rows) const
+{
+    rows.open(m_session.MainConnection,
+              QStringLiteral("Select * from %1 where A0100=? order by RID").arg(setTable(setId)),
+              db::Recordset::Lock::BatchOptimistic, {m.A0100});
 }
 
 bool PersonRecordStore::saveField(const QString& setId, const QString& fieldName, const QVariant& value)
 {
-    db::checkedName(fieldName);
+    (void)db::checkedName(fieldName);
     try {
         openEditSet(setId);
         db::Recordset& rows = m.EditRecordset;

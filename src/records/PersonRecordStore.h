@@ -29,6 +29,9 @@ public:
     // read-only, in the order the rows were written.
     [[nodiscard]] db::Recordset openSetRows(const QString& setId) const;
 
+    // Opens rows, batch-optimistic, on the person's rows of a set, in the order they were written.
+    void openPersonRows(const QString& setId, db::Recordset& rows) const;
+
     // Management mode with no person chosen: writes the basic-data row of a new person "新人" in
     // the unit DwNo and takes its id into A0100. EditRecordset stays open on that row.
     void createNewPerson();

@@ -12,20 +12,6 @@ const QString kPerson = QStringLiteral("EC6CBFED-54FD-5B84-A94E-0FBC9A2F9E6E");
 class CodeFieldsTest : public EditorTest
 {
 protected:
-    // The picker answers with a code, or is closed without a choice.
-    void pickerAnswers(std::optional<std::pair<QString, QString>> choice)
-    {
-        m_ui.expectDialog([choice](QDialog& dialog) {
-            auto& picker = dynamic_cast<startup::Frm_CodeView&>(dialog);
-            if (!choice)
-                return int(QDialog::Rejected);
-            picker.UIsOk = true;
-            picker.UCodeID = choice->first;
-            picker.UCodeDes = choice->second;
-            return int(QDialog::Accepted);
-        });
-    }
-
     QVariant stored(const QString& field, const QString& table = QStringLiteral("A001A001"))
     {
         return scalar(QStringLiteral("select %1 from %2").arg(field, table));

@@ -4,11 +4,14 @@
 #include "records/ApplicantEditor.h"
 #include "records/ApplicantEditorFactory.h"
 #include "ScriptedUi.h"
+#include "startup/Frm_CodeView.h"
 #include "TestDatabase.h"
 #include "TestSupport.h"
 
 #include <memory>
+#include <optional>
 #include <QVariantMap>
+#include <utility>
 
 namespace zcps::records::test {
 
@@ -37,6 +40,20 @@ protected:
         editor->DwNo = dwNo;
         editor->Form_Load();
         return editor;
+    }
+
+    // The code picker answers with a code and its description, or is closed without a choice.
+    void pickerAnswers(std::optional<std::pair<QString, QString>> choice)
+    {
+        m_ui.expectDialog([choice](QDialog& dialog) {
+            auto& picker = dynamic_cast<startup::Frm_CodeView&>(dialog);
+            if (!choice)
+                return int(QDialog::Rejected);
+            picker.UIsOk = true;
+            picker.UCodeID = choice->first;
+            picker.UCodeDes = choice->second;
+            return int(QDialog::Accepted);
+        });
     }
 
     db::Connection& connection() { return m_session.MainConnection; }

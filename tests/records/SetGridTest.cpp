@@ -77,19 +77,6 @@ protected:
             out << grid->text(col, r);
         return out;
     }
-
-    void pickerAnswers(std::optional<std::pair<QString, QString>> choice)
-    {
-        m_ui.expectDialog([choice](QDialog& dialog) {
-            auto& picker = dynamic_cast<startup::Frm_CodeView&>(dialog);
-            if (!choice)
-                return int(QDialog::Rejected);
-            picker.UIsOk = true;
-            picker.UCodeID = choice->first;
-            picker.UCodeDes = choice->second;
-            return int(QDialog::Accepted);
-        });
-    }
 };
 ZCPS_ON_BOTH_ENGINES(SetGridTest);
 

@@ -37,7 +37,8 @@ protected:
     void SetUp() override
     {
         m_db = test::TestDatabase::withSchema(db::Engine::Sqlite);
-        startup::LoginFile::write({m_db->dataSource(), QStringLiteral("Admin"), m_db->dataSource()});
+        ASSERT_EQ(startup::LoginFile::write({m_db->dataSource(), QStringLiteral("Admin"), m_db->dataSource()}),
+                  startup::LoginFile::WriteResult::Ok);
         setAccount(QStringLiteral("ADMIN"), QStringLiteral("Secret"));
         startup::setApplicantEditorOpener([this](Session&, const QString& type, int state) {
             m_editors.push_back({type, state});
@@ -297,7 +298,8 @@ TEST_F(ManagementLoginTest, title_mode_opens_the_server_database)
     if (test::postgresServer().isEmpty())
         GTEST_SKIP() << "no test server";
     auto db = test::TestDatabase::empty(db::Engine::Postgres);
-    startup::LoginFile::write({db->dataSource(), QStringLiteral("Sa"), db->dbName()});
+    ASSERT_EQ(startup::LoginFile::write({db->dataSource(), QStringLiteral("Sa"), db->dbName()}),
+              startup::LoginFile::WriteResult::Ok);
     ScriptedUi ui;
     auto login = makeLogin(startup::WorkMode::Merit);
     login->DoLogin();

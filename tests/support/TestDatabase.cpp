@@ -7,6 +7,8 @@
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QDir>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 
 namespace zcps::test {
@@ -137,6 +139,19 @@ void EngineTest::SetUp()
 {
     if (GetParam() == db::Engine::Postgres && postgresServer().isEmpty())
         GTEST_SKIP() << "no test server configured (ZCPS_TEST_PG)";
+}
+
+std::vector<QVariantList> allRows(db::Connection& connection, const QString& sql, const QVariantList& params)
+{
+    QSqlQuery q = connection.query(sql, params);
+    std::vector<QVariantList> out;
+    while (q.next()) {
+        QVariantList row;
+        for (int i = 0; i < q.record().count(); ++i)
+            row << q.value(i);
+        out.push_back(row);
+    }
+    return out;
 }
 
 std::string engineName(const ::testing::TestParamInfo<db::Engine>& info)

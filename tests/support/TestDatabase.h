@@ -3,9 +3,9 @@
 #include "db/Connection.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace zcps::test {
 
@@ -50,13 +50,18 @@ protected:
     [[nodiscard]] db::Engine engine() const { return GetParam(); }
 };
 
+// Every row of a query at once: a streaming query must be read to its end before the connection
+// runs the next statement.
+[[nodiscard]] std::vector<QVariantList> allRows(db::Connection& connection, const QString& sql,
+                                                const QVariantList& params = {});
+
 [[nodiscard]] std::string engineName(const ::testing::TestParamInfo<db::Engine>& info);
 
 } // namespace zcps::test
 
-#define ZCPS_ON_BOTH_ENGINES(Suite)                                                                         \
-    INSTANTIATE_TEST_SUITE_P(Engines, Suite,                                                                \
-                             ::testing::Values(::zcps::db::Engine::Sqlite, ::zcps::db::Engine::Postgres),   \
+#define ZCPS_ON_BOTH_ENGINES(Suite)                                                                          \
+    INSTANTIATE_TEST_SUITE_P(Engines, Suite,                                                                 \
+                             ::testing::Values(::zcps::db::Engine::Sqlite, ::zcps::db::Engine::Postgres),    \
                              ::zcps::test::engineName)
 
 namespace zcps::db {

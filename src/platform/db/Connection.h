@@ -58,7 +58,9 @@ public:
     int execute(const QString& sql, const QVariantList& params = {});
     // First column of the first row, or an invalid QVariant when there is no row.
     [[nodiscard]] QVariant scalar(const QString& sql, const QVariantList& params = {});
-    // A prepared, executed, forward-only query for callers that stream rows themselves.
+    // A prepared, executed, forward-only query for callers that stream rows themselves. Read it to
+    // its end before running the next statement on this connection: the server driver drops an
+    // unfinished result.
     [[nodiscard]] QSqlQuery query(const QString& sql, const QVariantList& params = {});
 
     // One level of transaction, as the callers pair them; nested begin is an error.

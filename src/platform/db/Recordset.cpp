@@ -335,7 +335,8 @@ struct Recordset::Impl
     }
 
     // --- reading -----------------------------------------------------------------------------
-    void load()
+    // Forgets the columns and rows read, not what the recordset was opened on.
+    void clearRows()
     {
         names.clear();
         byName.clear();
@@ -344,10 +345,15 @@ struct Recordset::Impl
         states.clear();
         dirty.clear();
         visible.clear();
+        rowCount = 0;
         pos = 0;
         currentDeleted = false;
-        rowCount = 0;
         ridColumn = -1;
+    }
+
+    void load()
+    {
+        clearRows();
 
         QSqlQuery q = connection->query(source, params);
         const QSqlRecord record = q.record();
@@ -594,18 +600,8 @@ struct Recordset::Impl
     void reset()
     {
         open = false;
-        names.clear();
-        byName.clear();
-        kinds.clear();
-        blocks.clear();
-        states.clear();
-        dirty.clear();
-        visible.clear();
-        rowCount = 0;
+        clearRows();
         columns = 0;
-        pos = 0;
-        currentDeleted = false;
-        ridColumn = -1;
         table.clear();
         readOnlyReason.clear();
     }

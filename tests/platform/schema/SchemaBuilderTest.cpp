@@ -20,20 +20,6 @@ QStringList columnsOf(db::Connection& c, const QString& table)
     return names;
 }
 
-// All rows at once: on the server a streaming query must be read to its end before the next one.
-std::vector<QVariantList> rows(db::Connection& c, const QString& sql, const QVariantList& params = {})
-{
-    QSqlQuery q = c.query(sql, params);
-    std::vector<QVariantList> out;
-    while (q.next()) {
-        QVariantList row;
-        for (int i = 0; i < q.record().count(); ++i)
-            row << q.value(i);
-        out.push_back(row);
-    }
-    return out;
-}
-
 int count(db::Connection& c, const QString& sql, const QVariantList& params = {})
 {
     return c.scalar(sql, params).toInt();
@@ -55,7 +41,7 @@ TEST_P(SchemaBuilderTest, builds_every_set_table_of_the_dictionary_in_fresh_data
 
         int tables = 0;
         for (const QVariantList& setRow :
-             rows(c, QStringLiteral("SELECT SetID, TypeID FROM sr_BuiltCollect"))) {
+             test::allRows(c, QStringLiteral("SELECT SetID, TypeID FROM sr_BuiltCollect"))) {
             const QString set = setRow.at(0).toString();
             const QString type = setRow.at(1).toString();
             const QString table = set + type;
@@ -65,9 +51,9 @@ TEST_P(SchemaBuilderTest, builds_every_set_table_of_the_dictionary_in_fresh_data
                 EXPECT_TRUE(columns.contains(QLatin1String(bookkeeping), Qt::CaseInsensitive))
                     << table.toStdString() << " lacks " << bookkeeping;
             int n = 0;
-            for (const QVariantList& field :
-                 rows(c, QStringLiteral("SELECT FieldName FROM sr_BuiltItem WHERE SetID = ? AND TypeID = ?"),
-                      {set, type})) {
+            for (const QVariantList& field : test::allRows(
+                     c, QStringLiteral("SELECT FieldName FROM sr_BuiltItem WHERE SetID = ? AND TypeID = ?"),
+                     {set, type})) {
                 ++n;
                 EXPECT_TRUE(columns.contains(field.at(0).toString(), Qt::CaseInsensitive))
                     << table.toStdString() << " lacks " << field.at(0).toString().toStdString();

@@ -22,20 +22,6 @@ std::map<QString, std::map<QString, QString>> codeTrees(db::Connection& c)
     return trees;
 }
 
-// All rows at once: on the server a streaming query must be read to its end before the next one.
-std::vector<QVariantList> rows(db::Connection& c, const QString& sql, const QVariantList& params = {})
-{
-    QSqlQuery q = c.query(sql, params);
-    std::vector<QVariantList> out;
-    while (q.next()) {
-        QVariantList row;
-        for (int i = 0; i < q.record().count(); ++i)
-            row << q.value(i);
-        out.push_back(row);
-    }
-    return out;
-}
-
 bool hasChildren(const std::map<QString, QString>& codes, const QString& code)
 {
     for (const auto& [other, parent] : codes) {
@@ -280,7 +266,8 @@ TEST_P(SeedDataTest, demo_data_gives_every_window_consistent_rows)
 
     // Every row of every set belongs to a person of its type, and every stored code is a leaf of its set.
     int checked = 0;
-    for (const QVariantList& setRow : rows(c, QStringLiteral("SELECT SetID, TypeID FROM sr_BuiltCollect"))) {
+    for (const QVariantList& setRow :
+         test::allRows(c, QStringLiteral("SELECT SetID, TypeID FROM sr_BuiltCollect"))) {
         const QString set = setRow.at(0).toString();
         const QString type = setRow.at(1).toString();
         const QString table = set + type;
@@ -290,15 +277,15 @@ TEST_P(SeedDataTest, demo_data_gives_every_window_consistent_rows)
                       .toInt(),
                   0)
             << table.toStdString();
-        for (const QVariantList& coded :
-             rows(c,
-                  QStringLiteral("SELECT FieldName, CodeID FROM sr_BuiltItem WHERE SetID = ? AND TypeID = ? "
-                                 "AND CodeID IS NOT NULL"),
-                  {set, type})) {
+        for (const QVariantList& coded : test::allRows(
+                 c,
+                 QStringLiteral("SELECT FieldName, CodeID FROM sr_BuiltItem WHERE SetID = ? AND TypeID = ? "
+                                "AND CodeID IS NOT NULL"),
+                 {set, type})) {
             const QString field = coded.at(0).toString();
             const auto& codes = trees.at(coded.at(1).toString().toUpper());
-            for (const QVariantList& value :
-                 rows(c, QStringLiteral("SELECT %1 FROM %2 WHERE %1 IS NOT NULL").arg(field, table))) {
+            for (const QVariantList& value : test::allRows(
+                     c, QStringLiteral("SELECT %1 FROM %2 WHERE %1 IS NOT NULL").arg(field, table))) {
                 ++checked;
                 const QString code = value.at(0).toString();
                 EXPECT_TRUE(codes.count(code) && !hasChildren(codes, code))

@@ -6,48 +6,6 @@ namespace {
 
 using Kind = ControlDef::Kind;
 
-const QString kDateHint = QStringLiteral("如：1979-05-16");
-const QString kMonthHint = QStringLiteral("如：1979-05");
-
-ControlDef fieldBox(int index, const QString& tag, const QString& label, int maxLength,
-                    const QString& hint = {}, const QString& frame = {})
-{
-    ControlDef c;
-    c.kind = Kind::FieldBox;
-    c.index = index;
-    c.tag = tag;
-    c.label = label;
-    c.maxLength = maxLength;
-    c.hint = hint;
-    c.frame = frame;
-    return c;
-}
-
-ControlDef codeBox(int index, const QString& tag, const QString& label, const QString& frame = {})
-{
-    ControlDef c;
-    c.kind = Kind::CodeBox;
-    c.index = index;
-    c.tag = tag;
-    c.label = label;
-    c.frame = frame;
-    return c;
-}
-
-ControlDef grid(int index, const QString& setId, const QString& caption, const QString& buttonArray,
-                const QStringList& headers)
-{
-    ControlDef c;
-    c.kind = Kind::Grid;
-    c.index = index;
-    c.tag = setId + QStringLiteral("::");
-    c.label = caption;
-    c.buttonArray = buttonArray;
-    c.buttons = {{0, QStringLiteral("添加")}, {1, QStringLiteral("保存")}, {2, QStringLiteral("删除")}};
-    c.headers = headers;
-    return c;
-}
-
 ControlDef memo(const QString& name, const QString& tag, const QString& caption, const QString& memoField,
                 int maxLength, const QString& buttonArray, const QList<ControlDef::Button>& buttons)
 {
@@ -71,14 +29,14 @@ QList<ControlDef> basicPage(const QString& certificateHint)
         codeBox(7, QStringLiteral("A001:C0101:AB"), QStringLiteral("地区：")),
         fieldBox(0, QStringLiteral("A001:A0101:"), QStringLiteral("姓名："), 30),
         codeBox(8, QStringLiteral("A001:A0107:AX"), QStringLiteral("性别：")),
-        fieldBox(1, QStringLiteral("A001:A0111:#DATE#"), QStringLiteral("出生日期："), 10, kDateHint),
+        fieldBox(1, QStringLiteral("A001:A0111:#DATE#"), QStringLiteral("出生日期："), 10, dateHint()),
         fieldBox(2, QStringLiteral("A001:A0177:"), QStringLiteral("身份证号码："), 18,
                  QStringLiteral("(15位或18位)")),
-        fieldBox(3, QStringLiteral("A001:A0141:#DATE6#"), QStringLiteral("参加工作时间："), 7, kMonthHint),
+        fieldBox(3, QStringLiteral("A001:A0141:#DATE6#"), QStringLiteral("参加工作时间："), 7, monthHint()),
         codeBox(0, QStringLiteral("A001:C0108:AI"), QStringLiteral("第一学历：")),
         codeBox(1, QStringLiteral("A001:C0109:AN"), QStringLiteral("第一学历学位：")),
         fieldBox(4, QStringLiteral("A001:C0110:#DATE6#"), QStringLiteral("第一学历毕业时间："), 7,
-                 kMonthHint),
+                 monthHint()),
         fieldBox(5, QStringLiteral("A001:C0111:"), QStringLiteral("第一学历所学专业："), 40),
         fieldBox(6, QStringLiteral("A001:C0112:"), QStringLiteral("第一学历毕业院校："), 40),
         fieldBox(10, QStringLiteral("A001:C0118:#INT#"), QStringLiteral("教龄："), 2),
@@ -86,14 +44,14 @@ QList<ControlDef> basicPage(const QString& certificateHint)
         codeBox(2, QStringLiteral("A001:C0113:AI"), QStringLiteral("最高学历：")),
         codeBox(3, QStringLiteral("A001:C0114:AN"), QStringLiteral("最高学历学位：")),
         fieldBox(7, QStringLiteral("A001:C0115:#DATE6#"), QStringLiteral("最高学历毕业时间："), 10,
-                 kMonthHint),
+                 monthHint()),
         fieldBox(8, QStringLiteral("A001:C0116:"), QStringLiteral("最高学历所学专业："), 40),
         fieldBox(9, QStringLiteral("A001:C0117:"), QStringLiteral("最高学历毕业院校："), 40),
         codeBox(9, QStringLiteral("A001:C0120:AP"), QStringLiteral("教师资格类型：")),
         fieldBox(12, QStringLiteral("A001:C0121:"), QStringLiteral("教师资格证书号码："), 17,
                  certificateHint),
         codeBox(10, QStringLiteral("A001:C0122:AD"), QStringLiteral("现任行政职务：")),
-        fieldBox(13, QStringLiteral("A001:C0123:#DATE6#"), QStringLiteral("职务任职时间："), 7, kMonthHint),
+        fieldBox(13, QStringLiteral("A001:C0123:#DATE6#"), QStringLiteral("职务任职时间："), 7, monthHint()),
     };
 }
 
@@ -103,13 +61,14 @@ QList<ControlDef> workPage(const QString& teachingCaption)
         codeBox(11, QStringLiteral("A001:C0124:AL"), QStringLiteral("学校所在地：")),
         fieldBox(15, QStringLiteral("A001:C0125:#INT#"), QStringLiteral("从事本专业年限："), 2),
         codeBox(5, QStringLiteral("A001:A0164:AC"), QStringLiteral("现从事专业：")),
-        grid(0, QStringLiteral("A002"), QStringLiteral("工作及培训进修情况"), QStringLiteral("CommandA002"),
-             {QStringLiteral("开始时间"), QStringLiteral("结束时间"), QStringLiteral("地点"),
-              QStringLiteral("内容")}),
-        grid(1, QStringLiteral("A004"), teachingCaption, QStringLiteral("CommandA004"),
-             {QStringLiteral("开始时间"), QStringLiteral("结束时间"),
-              QStringLiteral("授课名称及其它教学任务"), QStringLiteral("学生人数"),
-              QStringLiteral("周学时数"), QStringLiteral("总学时数")}),
+        setGrid(0, QStringLiteral("A002"), QStringLiteral("工作及培训进修情况"),
+                QStringLiteral("CommandA002"),
+                {QStringLiteral("开始时间"), QStringLiteral("结束时间"), QStringLiteral("地点"),
+                 QStringLiteral("内容")}),
+        setGrid(1, QStringLiteral("A004"), teachingCaption, QStringLiteral("CommandA004"),
+                {QStringLiteral("开始时间"), QStringLiteral("结束时间"),
+                 QStringLiteral("授课名称及其它教学任务"), QStringLiteral("学生人数"),
+                 QStringLiteral("周学时数"), QStringLiteral("总学时数")}),
         memo(QStringLiteral("Text17"), QStringLiteral("A003::"),
              QStringLiteral("专业技术工作及表现情况信息集(内容要求在1000字符之内，含空格、标点、换行符)"),
              QStringLiteral("C0301"), 1000, QStringLiteral("CommandA003"),
@@ -121,21 +80,21 @@ QList<ControlDef> achievementGrids(const QString& awards, const QString& lessons
                                    const QString& publisher)
 {
     return {
-        grid(2, QStringLiteral("A005"), awards, QStringLiteral("CommandA005"),
-             {QStringLiteral("时间"), QStringLiteral("项目"), QStringLiteral("等级"), QStringLiteral("位次"),
-              QStringLiteral("批准机关")}),
-        grid(3, QStringLiteral("A006"), lessons, QStringLiteral("CommandA006"),
-             {QStringLiteral("公开课时间"), QStringLiteral("公开课内容"), QStringLiteral("公开课范围"),
-              QStringLiteral("专家评价意见")}),
-        grid(4, QStringLiteral("A007"), papers, QStringLiteral("CommandA007"),
-             {QStringLiteral("时间"), QStringLiteral("题目"), publisher, QStringLiteral("位次")}),
+        setGrid(2, QStringLiteral("A005"), awards, QStringLiteral("CommandA005"),
+                {QStringLiteral("时间"), QStringLiteral("项目"), QStringLiteral("等级"),
+                 QStringLiteral("位次"), QStringLiteral("批准机关")}),
+        setGrid(3, QStringLiteral("A006"), lessons, QStringLiteral("CommandA006"),
+                {QStringLiteral("公开课时间"), QStringLiteral("公开课内容"), QStringLiteral("公开课范围"),
+                 QStringLiteral("专家评价意见")}),
+        setGrid(4, QStringLiteral("A007"), papers, QStringLiteral("CommandA007"),
+                {QStringLiteral("时间"), QStringLiteral("题目"), publisher, QStringLiteral("位次")}),
     };
 }
 
 ControlDef appraisalGrid(const QString& yearCaption)
 {
-    return grid(5, QStringLiteral("A025"), QStringLiteral("年度考核情况(录近5年考核结果)"),
-                QStringLiteral("CommandA025"), {yearCaption, QStringLiteral("考核结果")});
+    return setGrid(5, QStringLiteral("A025"), QStringLiteral("年度考核情况(录近5年考核结果)"),
+                   QStringLiteral("CommandA025"), {yearCaption, QStringLiteral("考核结果")});
 }
 
 QList<ControlDef> currentTitleBoxes(const QString& seriesLabel, bool withPromotion)
@@ -144,9 +103,9 @@ QList<ControlDef> currentTitleBoxes(const QString& seriesLabel, bool withPromoti
     QList<ControlDef> boxes{
         codeBox(18, QStringLiteral("A001:C0135:AJ"), seriesLabel, frame),
         codeBox(4, QStringLiteral("A001:C0136:OB"), QStringLiteral("现专业技术职务资格："), frame),
-        fieldBox(18, QStringLiteral("A001:C0137:#DATE6#"), QStringLiteral("获得资格时间："), 0, kMonthHint,
+        fieldBox(18, QStringLiteral("A001:C0137:#DATE6#"), QStringLiteral("获得资格时间："), 0, monthHint(),
                  frame),
-        fieldBox(19, QStringLiteral("A001:C0138:#DATE6#"), QStringLiteral("职称聘任时间："), 0, kMonthHint,
+        fieldBox(19, QStringLiteral("A001:C0138:#DATE6#"), QStringLiteral("职称聘任时间："), 0, monthHint(),
                  frame),
     };
     if (withPromotion)
@@ -274,8 +233,8 @@ RecordEditorConfig makeMerit()
     application.controls << codeBox(6, QStringLiteral("A001:C0126:AF"), QStringLiteral("说课评价等级："));
     application.controls << codeBox(12, QStringLiteral("A001:C0127:AG"), QStringLiteral("论文评价等级："));
     application.controls << appraisalGrid(QStringLiteral("考核年度"));
-    ControlDef honours = grid(6, QStringLiteral("A013"), QStringLiteral("参评称号"),
-                              QStringLiteral("Command5"), {QStringLiteral("参评称号")});
+    ControlDef honours = setGrid(6, QStringLiteral("A013"), QStringLiteral("参评称号"),
+                                 QStringLiteral("Command5"), {QStringLiteral("参评称号")});
     application.controls << honours;
 
     c.pages = {basic, work, results, application};
@@ -283,6 +242,45 @@ RecordEditorConfig makeMerit()
 }
 
 } // namespace
+
+ControlDef fieldBox(int index, const QString& tag, const QString& label, int maxLength, const QString& hint,
+                    const QString& frame)
+{
+    ControlDef c;
+    c.kind = Kind::FieldBox;
+    c.index = index;
+    c.tag = tag;
+    c.label = label;
+    c.maxLength = maxLength;
+    c.hint = hint;
+    c.frame = frame;
+    return c;
+}
+
+ControlDef codeBox(int index, const QString& tag, const QString& label, const QString& frame)
+{
+    ControlDef c;
+    c.kind = Kind::CodeBox;
+    c.index = index;
+    c.tag = tag;
+    c.label = label;
+    c.frame = frame;
+    return c;
+}
+
+ControlDef setGrid(int index, const QString& setId, const QString& caption, const QString& buttonArray,
+                   const QStringList& headers)
+{
+    ControlDef c;
+    c.kind = Kind::Grid;
+    c.index = index;
+    c.tag = setId + QStringLiteral("::");
+    c.label = caption;
+    c.buttonArray = buttonArray;
+    c.buttons = {{0, QStringLiteral("添加")}, {1, QStringLiteral("保存")}, {2, QStringLiteral("删除")}};
+    c.headers = headers;
+    return c;
+}
 
 QString ControlDef::objectName() const
 {

@@ -42,6 +42,24 @@ struct ControlDef
     [[nodiscard]] QString objectName() const;
 };
 
+// The boxes and grids of a page, as the editors' layout tables list them.
+[[nodiscard]] ControlDef fieldBox(int index, const QString& tag, const QString& label, int maxLength,
+                                  const QString& hint = {}, const QString& frame = {});
+[[nodiscard]] ControlDef codeBox(int index, const QString& tag, const QString& label,
+                                 const QString& frame = {});
+// A set grid with its "添加", "保存", "删除" buttons.
+[[nodiscard]] ControlDef setGrid(int index, const QString& setId, const QString& caption,
+                                 const QString& buttonArray, const QStringList& headers);
+// The hints beside the date boxes.
+[[nodiscard]] inline QString dateHint()
+{
+    return QStringLiteral("如：1979-05-16");
+}
+[[nodiscard]] inline QString monthHint()
+{
+    return QStringLiteral("如：1979-05");
+}
+
 struct PageDef
 {
     QString caption;   // "基本情况信息"

@@ -18,18 +18,9 @@ namespace zcps::records::test {
 using namespace zcps::test;
 
 // A fresh database with the schema, a session on it and a scripted ui, on each engine.
-class EditorTest : public EngineTest
+class EditorTest : public SessionTest
 {
 protected:
-    void SetUp() override
-    {
-        EngineTest::SetUp();
-        if (IsSkipped())
-            return;
-        m_db = TestDatabase::withSchema(engine());
-        m_session.MainConnection.open(m_db->dataSource(), m_db->dbName());
-    }
-
     // An editor of the person type with its members set and its load run (not shown).
     std::unique_ptr<ApplicantEditor> load(const QString& personType, int formWorkState,
                                           const QString& a0100 = {}, const QString& dwNo = {})
@@ -94,8 +85,6 @@ protected:
     }
 
     ScriptedUi m_ui;
-    std::unique_ptr<TestDatabase> m_db;
-    Session m_session;
 };
 
 } // namespace zcps::records::test

@@ -12,16 +12,14 @@ namespace zcps::test {
 
 // A database with the system's tables whose code tables start empty; each test adds the few sets
 // and codes it needs. The session's main connection is open on it.
-class CodeFixture : public EngineTest
+class CodeFixture : public SessionTest
 {
 protected:
     void SetUp() override
     {
-        EngineTest::SetUp();
+        SessionTest::SetUp();
         if (IsSkipped())
             return;
-        m_db = TestDatabase::withSchema(engine());
-        session.MainConnection.open(m_db->dataSource(), m_db->dbName());
         db().execute(QStringLiteral("Delete from sr_CodeItem"));
         db().execute(QStringLiteral("Delete from sr_CodeCollect"));
     }
@@ -52,8 +50,7 @@ protected:
         return codes;
     }
 
-    std::unique_ptr<TestDatabase> m_db; // declared first: outlives the session's connection
-    Session session;
+    Session& session = m_session;
 };
 
 } // namespace zcps::test

@@ -141,6 +141,15 @@ void EngineTest::SetUp()
         GTEST_SKIP() << "no test server configured (ZCPS_TEST_PG)";
 }
 
+void SessionTest::SetUp()
+{
+    EngineTest::SetUp();
+    if (IsSkipped())
+        return;
+    m_db = TestDatabase::withSchema(engine());
+    m_session.MainConnection.open(m_db->dataSource(), m_db->dbName());
+}
+
 std::vector<QVariantList> allRows(db::Connection& connection, const QString& sql, const QVariantList& params)
 {
     QSqlQuery q = connection.query(sql, params);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Session.h"
 #include "db/Connection.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +55,17 @@ protected:
 // runs the next statement.
 [[nodiscard]] std::vector<QVariantList> allRows(db::Connection& connection, const QString& sql,
                                                 const QVariantList& params = {});
+
+// A fresh database with the system's tables on each engine, and a session whose main connection
+// is open on it.
+class SessionTest : public EngineTest
+{
+protected:
+    void SetUp() override;
+
+    std::unique_ptr<TestDatabase> m_db; // declared first: outlives the session's connection
+    Session m_session;
+};
 
 [[nodiscard]] std::string engineName(const ::testing::TestParamInfo<db::Engine>& info);
 

@@ -124,6 +124,7 @@ Frm_DepartmentManage::Frm_DepartmentManage(Session& session, QWidget* parent)
     Tv->setColumnCount(1);
     Tv->setSelectionMode(QAbstractItemView::SingleSelection);
     Tv->setContextMenuPolicy(Qt::CustomContextMenu);
+    Tv->setMinimumWidth(100);
     m_tree = std::make_unique<UnitTreeLoader>(Tv, UnitTreeLoader::Pictures{1, 2, 3});
 
     Lvw = new QTreeWidget(this);

@@ -246,6 +246,14 @@ TEST_P(UnitTreeEditorTest, edit_changes_name_and_contacts_never_the_code_and_mis
     EXPECT_EQ(m_ui.lastMessage().title, QStringLiteral("系统内部提示"));
     EXPECT_EQ(unitCodes().size(), 5);
     EXPECT_EQ(editor->tree().unitNode(QStringLiteral("02"))->text(0), QStringLiteral("教研室"));
+
+    // A refused write is reported and the node keeps its name.
+    refuse(db(), QStringLiteral("sr_Py_Department"), QStringLiteral("UPDATE"));
+    click(*editor, QStringLiteral("UN0102"));
+    onEditDialog([](Frm_EditUnit& dialog) { enter(dialog, {}, QStringLiteral("改名")); });
+    ui::guarded([&] { editor->Toolbar1_ButtonClick(QStringLiteral("Edit")); });
+    EXPECT_EQ(m_ui.lastMessage().title, QStringLiteral("错误提示"));
+    EXPECT_EQ(editor->tree().unitNode(QStringLiteral("0102"))->text(0), QStringLiteral("实验中学"));
 }
 
 TEST_P(UnitTreeEditorTest, delete_removes_the_subtree_with_its_merit_applicants_and_judges_only)

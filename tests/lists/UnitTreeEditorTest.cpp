@@ -238,10 +238,16 @@ TEST_P(UnitTreeEditorTest, edit_changes_name_and_contacts_never_the_code_and_mis
     EXPECT_EQ(listed(*editor), QStringList{QStringLiteral("010101")});
     EXPECT_EQ(editor->StatusPanel1->text(), QStringLiteral("第一中学：0101"));
 
-    click(*editor, QStringLiteral("UN02"));
+    // A double click in the list edits the item's unit.
+    click(*editor, QStringLiteral("Root"));
+    editor->Lvw->setCurrentItem(editor->Lvw->topLevelItem(1));
     m_db->openAnother()->execute(QStringLiteral("Delete from sr_Py_Department where Code='02'"));
-    onEditDialog([](Frm_EditUnit& dialog) { enter(dialog, {}, QStringLiteral("改名")); });
-    editor->Toolbar1_ButtonClick(QStringLiteral("Edit"));
+    onEditDialog([](Frm_EditUnit& dialog) {
+        EXPECT_EQ(dialog.Text1->text(), QStringLiteral("02"));
+        enter(dialog, {}, QStringLiteral("改名"));
+    });
+    editor->Lvw_DblClick();
+    EXPECT_EQ(UnitTreeLoader::keyOf(editor->selectedNode()), QStringLiteral("UN02"));
     EXPECT_EQ(m_ui.lastMessage().text, QStringLiteral("记录集中未发现单位元素！"));
     EXPECT_EQ(m_ui.lastMessage().title, QStringLiteral("系统内部提示"));
     EXPECT_EQ(unitCodes().size(), 5);

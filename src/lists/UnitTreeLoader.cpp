@@ -12,7 +12,7 @@ const QString UnitTreeLoader::RootText = QStringLiteral("组织机构");
 const QString UnitTreeLoader::UnitCodeId = QStringLiteral("UN");
 
 UnitTreeLoader::UnitTreeLoader(QTreeWidget* tree, Pictures pictures)
-    : m_tree(tree), m_pictures(pictures), m_rootIcon(startup::codeImage(pictures.root, pictures.root)),
+    : m_tree(tree), m_rootIcon(startup::codeImage(pictures.root, pictures.root)),
       m_unitIcon(startup::codeImage(pictures.unit, pictures.selectedUnit))
 {}
 

@@ -35,6 +35,11 @@ struct UnitTreePictures
 // tree. A window that adds or removes nodes itself does it through addUnit()/remove() so the hash
 // stays right. The unit code of a node is its key without the first two characters (unitCode()).
 //
+//   m_units = std::make_unique<UnitTreeLoader>(Tv); // root picture 1, units 2
+//   if (m_units->load(session.MainConnection, QStringLiteral("sr_Py_Department")).isEmpty())
+//       ...; // the tree holds the root alone
+//   // on a click: UnitTreeLoader::isRoot(node), UnitTreeLoader::unitCode(node), node->text(0)
+//
 // Rows that the table should not hold are still shown: a row whose PPtr names no unit read before
 // it hangs below the root, and of two rows with one code both are shown, the key finding the first.
 class UnitTreeLoader
@@ -82,7 +87,6 @@ private:
     void forget(QTreeWidgetItem* node);
 
     QTreeWidget* m_tree;
-    Pictures m_pictures;
     QIcon m_rootIcon;
     QIcon m_unitIcon;
     QTreeWidgetItem* m_root = nullptr;

@@ -30,14 +30,7 @@ constexpr double kGoal = 1.5;
 
 double bestOf(const std::function<void()>& timed)
 {
-    double best = 1e300;
-    for (int i = 0; i < kRuns; ++i) {
-        QElapsedTimer t;
-        t.start();
-        timed();
-        best = std::min(best, t.nsecsElapsed() / 1e6);
-    }
-    return best;
+    return bench::bestOf(kRuns, {}, timed);
 }
 
 void fill(db::Connection& c)

@@ -160,7 +160,11 @@ void Frm_QueryItem::setUpGrid()
         if (row >= 1 && (col == ColFieldDes || (col == ColViewValue && m_valueButton)))
             ui::guarded([this] { onCellButton(); });
     });
-    connect(TDBGrid, &grid::SpreadGrid::activeCellChanged, this, [this] { updateCellButton(); });
+    connect(TDBGrid, &grid::SpreadGrid::activeCellChanged, this, [this](int, int row) {
+        if (row != m_switchRow)
+            syncValueColumn(row);
+        updateCellButton();
+    });
     connect(TDBGrid, &grid::SpreadGrid::keyDown, this, [this](int key, Qt::KeyboardModifiers, bool& handled) {
         if (key == Qt::Key_F4) {
             handled = true;
@@ -311,8 +315,23 @@ void Frm_QueryItem::setValueColumn(bool button, bool locked)
     updateCellButton();
 }
 
+// On another row the value column's button and lock follow that row, so a locked column never
+// leaves a row without a way to give it a value.
+void Frm_QueryItem::syncValueColumn(int row)
+{
+    m_switchRow = row;
+    if (row < 1 || row > rowCount())
+        return;
+    const bool coded = !text(ColFieldCode, row).isEmpty();
+    const qsizetype op = operatorTexts().indexOf(text(ColOperation, row));
+    const bool isNull = op >= 0 && isNullOperator(operatorValues().at(op));
+    setValueColumn(coded && !isNull, coded || isNull);
+}
+
 void Frm_QueryItem::fieldButton(int row)
 {
+    if (row < 1 || row > TDBGrid->maxRows())
+        return;
     startRowIfNew(row);
     TDBGrid->setActiveCell(ColFieldDes, row);
     placeTree(FieldTv, ColFieldDes, row);

@@ -110,6 +110,7 @@ private:
     void fillRow(int row, const ConditionRow& r);
     void startRowIfNew(int row);
     void setValueColumn(bool button, bool locked);
+    void syncValueColumn(int row);
     void placeTree(QTreeWidget* tree, int col, int row);
     void onCellChanged(int col, int row);
     void valueStored(int row);
@@ -129,6 +130,7 @@ private:
     QToolButton* m_cellButton = nullptr;
     bool m_valueButton = false;
     bool m_valueLocked = false;
+    int m_switchRow = 0; // the row the value column's switches were last taken from
     bool m_loaded = false;
     bool m_storing = false; // a value is being written back: no second check
 };

@@ -313,6 +313,13 @@ TEST_P(QuerySchemeWindowsTest, dates_are_checked_when_stored_and_again_when_comp
     editor.txtExpression->setText(QStringLiteral("(1+2"));
     editor.cmdExpression->click();
     EXPECT_EQ(ui.lastMessage().text, QStringLiteral("在第1个字符处出现语法错误！"));
+
+    // The value column locked by "Is Null" on one row opens again on a row that takes a value.
+    editor.TDBGrid->setActiveCell(Frm_QueryItem::ColOperation, 1);
+    editor.chooseOperator(1, QStringLiteral("Is Null"));
+    EXPECT_TRUE(editor.valueColumnLocked());
+    editor.TDBGrid->setActiveCell(Frm_QueryItem::ColViewValue, 2);
+    EXPECT_FALSE(editor.valueColumnLocked());
 }
 
 TEST_P(QuerySchemeWindowsTest, delete_asks_and_removes_the_scheme_with_its_rows)

@@ -2,17 +2,20 @@
 
 #include "db/DbError.h"
 
+#include <memory>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
-#include <memory>
-
 namespace zcps::db {
 
-enum class Engine { Sqlite, Postgres };
+enum class Engine
+{
+    Sqlite,
+    Postgres
+};
 
 class Dialect;
 
@@ -65,6 +68,8 @@ public:
 
     // One level of transaction, as the callers pair them; nested begin is an error.
     void begin();
+    // Begins holding the write lock of the table (see Dialect::beginWithWriteLock).
+    void beginWithWriteLock(const QString& table);
     void commit();
     void rollback();
     [[nodiscard]] bool inTransaction() const { return m_inTransaction; }

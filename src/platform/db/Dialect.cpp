@@ -27,6 +27,11 @@ public:
     QString ridColumn() const override { return QStringLiteral("RID INTEGER PRIMARY KEY"); }
     QString currentDate() const override { return QStringLiteral("date('now','localtime')"); }
     QStringList prelude() const override { return {}; }
+    // SQLite locks the whole file; IMMEDIATE takes the write lock at once instead of at the first write.
+    QStringList beginWithWriteLock(const QString&) const override
+    {
+        return {QStringLiteral("BEGIN IMMEDIATE")};
+    }
     QString returningRid() const override { return {}; }
 };
 
@@ -57,6 +62,11 @@ public:
     QString currentDate() const override { return QStringLiteral("current_date"); }
     QStringList prelude() const override { return {QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext")}; }
     QString returningRid() const override { return QStringLiteral(" RETURNING RID"); }
+    QStringList beginWithWriteLock(const QString& table) const override
+    {
+        return {QStringLiteral("BEGIN"),
+                QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(table)};
+    }
 };
 
 } // namespace

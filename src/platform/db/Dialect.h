@@ -21,6 +21,8 @@ public:
     [[nodiscard]] virtual QString ridColumn() const = 0;
     // Today's date as an expression.
     [[nodiscard]] virtual QString currentDate() const = 0;
+    // The database's local date and time as text "YYYY-MM-DD HH:MM:SS".
+    [[nodiscard]] virtual QString currentDateTime() const = 0;
     // Statements a fresh database needs before any table (extensions and the like).
     [[nodiscard]] virtual QStringList prelude() const = 0;
     // Appended to an INSERT so that it yields the new RID as its one row; empty where lastInsertId works.

@@ -103,6 +103,8 @@ void checkDatabaseFile(const QString& path, const QString& checkPragma, bool req
     Connection c;
     try {
         c.open(path);
+        // Reading the file through a memory map makes the check markedly cheaper.
+        c.execute(QStringLiteral("PRAGMA mmap_size = 1073741824"));
         const QString verdict = c.scalar(checkPragma).toString();
         if (verdict != QLatin1String("ok"))
             throw BackupError(kind, QStringLiteral("11"),

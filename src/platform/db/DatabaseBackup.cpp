@@ -446,7 +446,8 @@ void DatabaseBackup::swapServerDatabases(Connection& admin)
         try {
             const int others =
                 admin
-                    .scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = ?"),
+                    .scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = ? "
+                                           "AND backend_type = 'client backend'"),
                             {m_dbName})
                     .toInt();
             if (others > 0)

@@ -100,6 +100,22 @@ TEST(MaintenanceWindows, are_registered_by_name)
     EXPECT_EQ(factories.names(),
               (QStringList{QStringLiteral("Frm_Backup"), QStringLiteral("Frm_Restore"),
                            QStringLiteral("Hzb_DataBakup"), QStringLiteral("Hzb_DataRestore")}));
+
+    auto data = test::TestDatabase::withSchema(db::Engine::Sqlite);
+    Session session;
+    session.MainConnection.open(data->dataSource());
+    for (const char* name : {"Frm_Backup", "Frm_Restore"}) {
+        std::unique_ptr<QWidget> window(factories.create(QString::fromLatin1(name), session, {}, nullptr));
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->objectName(), QString::fromLatin1(name));
+    }
+    // The file jobs run at once: a cancelled file dialog ends them without a window.
+    ScriptedUi ui;
+    ui.expectFile(std::nullopt);
+    ui.expectFile(std::nullopt);
+    EXPECT_EQ(factories.create(QStringLiteral("Hzb_DataBakup"), session, {}, nullptr), nullptr);
+    EXPECT_EQ(factories.create(QStringLiteral("Hzb_DataRestore"), session, {}, nullptr), nullptr);
+    EXPECT_EQ(ui.callsOf(ScriptedUi::Call::Kind::File).size(), 2u);
 }
 
 // A session on a fresh demo database, its login globals set as the logins set them, and only that

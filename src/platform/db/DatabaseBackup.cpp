@@ -70,9 +70,21 @@ public:
 
     [[nodiscard]] const QString& path() const { return m_path; }
 
-    // One atomic step: the target is the old file or the new one at every moment.
-    void renameOver(const QString& target)
+    // One atomic step: the target is the old file or the new one at every moment. Unless the file
+    // keeps its own (a second name of another file), it takes the old one's permissions: a
+    // temporary file is private to its owner.
+    enum class Permissions
     {
+        OfTarget,
+        Own
+    };
+    void renameOver(const QString& target, Permissions permissions = Permissions::OfTarget)
+    {
+        const QFileInfo old(target);
+        if (permissions == Permissions::OfTarget)
+            QFile::setPermissions(m_path, old.exists() ? old.permissions()
+                                                       : QFile::ReadOwner | QFile::WriteOwner |
+                                                             QFile::ReadGroup | QFile::ReadOther);
         std::error_code ec;
         std::filesystem::rename(fsPath(m_path), fsPath(target), ec);
         if (ec)
@@ -305,7 +317,7 @@ void DatabaseBackup::restoreFile(const QString& source)
         std::filesystem::create_hard_link(fsPath(livePath), fsPath(kept.path()), ec);
         if (ec)
             copyFile(livePath, kept.path());
-        kept.renameOver(safety);
+        kept.renameOver(safety, TempFileBeside::Permissions::Own);
 
         step(Step::RenameFresh);
         fresh.renameOver(livePath);

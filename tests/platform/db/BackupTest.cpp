@@ -109,6 +109,10 @@ TEST_P(BackupTest, round_trip_brings_back_the_backup_and_keeps_the_replaced_data
 {
     const QString original = personName();
     const QString target = backupThenChange();
+    if (engine() == db::Engine::Sqlite)
+        QFile::setPermissions(live().filePath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                                     QFile::WriteGroup | QFile::ReadOther);
+    const auto livePermissions = QFileInfo(live().filePath()).permissions();
 
     db::DatabaseBackup(live()).restore(target);
 
@@ -130,6 +134,9 @@ TEST_P(BackupTest, round_trip_brings_back_the_backup_and_keeps_the_replaced_data
         EXPECT_EQ(strayFiles(QFileInfo(live().filePath()).absolutePath(),
                              {QStringLiteral("Data.mdb"), QStringLiteral("Data.mdb.before-restore")}),
                   QStringList());
+        // Other users of a shared database file can still open it.
+        EXPECT_EQ(QFileInfo(live().filePath()).permissions(), livePermissions);
+        EXPECT_TRUE(QFileInfo(target).permissions().testFlag(QFile::ReadOther));
     }
 
     // A second restore replaces the one safety copy.

@@ -61,6 +61,22 @@ public:
 
 } // namespace
 
+ColumnType sqliteColumnType(const QString& declared)
+{
+    const QString t = declared.toUpper();
+    if (t.contains(QLatin1String("INT")))
+        return ColumnType::Int;
+    if (t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("FLOA")) ||
+        t.contains(QLatin1String("DOUB")) || t.contains(QLatin1String("NUMERIC")) ||
+        t.contains(QLatin1String("DECIMAL")))
+        return ColumnType::Float;
+    if (t.contains(QLatin1String("DATE")) || t.contains(QLatin1String("TIME")))
+        return ColumnType::Date;
+    if (t.contains(QLatin1String("BLOB")))
+        return ColumnType::Blob;
+    return ColumnType::Text;
+}
+
 const Dialect& Dialect::forEngine(Engine engine)
 {
     static const SqliteDialect sqlite;

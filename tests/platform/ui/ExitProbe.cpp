@@ -14,7 +14,8 @@ int main(int argc, char** argv)
     const QStringList args = QCoreApplication::arguments();
     try {
         zcps::Session::instance().MainConnection.open(args.value(1), args.value(2));
-        zcps::Session::instance().MainConnection.scalar(QStringLiteral("SELECT count(*) FROM SysUserID"));
+        (void)zcps::Session::instance().MainConnection.scalar(
+            QStringLiteral("SELECT count(*) FROM SysUserID"));
     } catch (const std::exception&) {
         std::fputs("could not open the database\n", stderr);
         return 3;

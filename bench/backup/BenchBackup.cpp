@@ -4,7 +4,7 @@
 //   PostgreSQL: backup vs pg_dump -Fc;  restore vs pg_restore into a new database
 // Usage: bench_backup [host:port]   (the server defaults to $ZCPS_TEST_PG; without one only SQLite runs)
 
-#include "BenchTiming.h"
+#include "BenchEngines.h"
 #include "db/Connection.h"
 #include "db/DatabaseBackup.h"
 #include "db/DbError.h"
@@ -34,7 +34,12 @@ constexpr int kApplicants = 20000;
 constexpr double kBackupGoal = 1.2;
 constexpr double kRestoreGoal = 1.3;
 
-using bench::bestOf;
+constexpr int kRuns = 3;
+
+double bestOf(const std::function<void()>& prepare, const std::function<void()>& timed)
+{
+    return bench::bestOf(kRuns, prepare, timed);
+}
 
 // One row per applicant in every set of the title applicants, each column filled by its type.
 void fill(db::Connection& c)
@@ -114,16 +119,11 @@ bool report(const char* engine, const char* job, double ours, double bare, doubl
     return ratio <= goal;
 }
 
-bool benchSqlite()
+bool benchSqlite(db::Connection& c)
 {
     QTemporaryDir dir;
-    const QString live = QDir(dir.path()).filePath(QStringLiteral("Data.mdb"));
     const QString ourFile = QDir(dir.path()).filePath(QStringLiteral("ours.bak"));
     const QString bareFile = QDir(dir.path()).filePath(QStringLiteral("bare.bak"));
-    db::Connection c;
-    c.open(live, {}, 20, true);
-    schema::SchemaBuilder::create(c, {});
-    fill(c);
 
     const double ourBackup = bestOf({}, [&] { db::DatabaseBackup(c).backup(ourFile); });
     const double bareBackup = bestOf([&] { QFile::remove(bareFile); },
@@ -145,29 +145,21 @@ bool benchSqlite()
     return a && b;
 }
 
-bool benchPostgres(const QString& server)
+bool benchPostgres(db::Connection& c)
 {
-    const QString name = QStringLiteral("zcps_bench_backup_%1").arg(QCoreApplication::applicationPid());
+    const QString name = c.dbName();
     const QString bareName = name + QStringLiteral("_bare");
     db::Connection admin;
-    admin.open(server, QStringLiteral("postgres"), 10);
-    const auto dropAll = [&] {
-        for (const QString& n : {name, bareName, db::DatabaseBackup::safetyCopyDatabase(name),
-                                 db::DatabaseBackup::restoringDatabase(name)})
-            admin.execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(n));
-    };
-    dropAll();
-    admin.execute(QStringLiteral("CREATE DATABASE %1").arg(name));
+    admin.open(c.dataSource(), QStringLiteral("postgres"), 10);
     QTemporaryDir dir;
     const QString ourFile = QDir(dir.path()).filePath(QStringLiteral("ours.bak"));
     const QString bareFile = QDir(dir.path()).filePath(QStringLiteral("bare.bak"));
+    const auto dropOurs = [&] {
+        for (const QString& n : {bareName, db::DatabaseBackup::safetyCopyDatabase(name)})
+            admin.execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(n));
+    };
     bool ok = true;
     try {
-        db::Connection c;
-        c.open(server, name, 20);
-        schema::SchemaBuilder::create(c, {});
-        fill(c);
-
         db::DatabaseBackup ours(c);
         const db::DatabaseBackup::ToolCall dump = ours.dumpCall(bareFile);
         const double ourBackup = bestOf({}, [&] { ours.backup(ourFile); });
@@ -185,10 +177,11 @@ bool benchPostgres(const QString& server)
         ok = report("PostgreSQL", "backup", ourBackup, bareBackup, kBackupGoal) && ok;
         ok = report("PostgreSQL", "restore", ourRestore, bareRestore, kRestoreGoal) && ok;
     } catch (...) {
-        dropAll();
+        dropOurs();
         throw;
     }
-    dropAll();
+    dropOurs();
+    c.close(); // the database itself is dropped by the caller
     return ok;
 }
 
@@ -198,16 +191,18 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QString server = argc > 1 ? QString::fromLocal8Bit(argv[1]) : qEnvironmentVariable("ZCPS_TEST_PG");
-    bool ok = true;
     try {
-        ok = benchSqlite() && ok;
-        if (server.isEmpty())
-            std::printf("PostgreSQL skipped: no server given (argument or ZCPS_TEST_PG)\n");
-        else
-            ok = benchPostgres(server) && ok;
+        return bench::onEachEngine(server,
+                                   [](const char*, db::Connection& c) {
+                                       schema::SchemaBuilder::create(c, {});
+                                       fill(c);
+                                       return c.engine() == db::Engine::Postgres ? benchPostgres(c)
+                                                                                 : benchSqlite(c);
+                                   })
+                   ? 0
+                   : 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_backup: %s\n", e.what());
         return 2;
     }
-    return ok ? 0 : 1;
 }

@@ -58,7 +58,7 @@ public:
         CellStyle style;
         style.bold = true;
         style.border = true;
-        style.background = qRgb(0xe8, 0xe8, 0xe8);
+        style.background = qRgb(0xd9, 0xd9, 0xd9);
         put(1, kColumns, text, {}, style);
     }
 
@@ -186,8 +186,8 @@ ReportWorkbook candidateForm(bool merit)
         return single(p, QString::fromLatin1(field), rowNumber, check);
     };
     f.section(QStringLiteral("一、基本情况"));
-    f.pairs({{"姓名", q("A0101")}, {"性别", q("A0107")}, {"出生日期", q("A0111")}, {"民族", q("A0121")}});
-    f.pairs({{"参加工作", q("A0141")}, {"现从事专业", q("A0164")}, {"身份证号码", q("A0177"), 3}});
+    f.pairs({{"姓名", q("A0101")}, {"性别", q("A0107")}, {"出生日期", q("A0111")}, {"参加工作", q("A0141")}});
+    f.pairs({{"现从事专业", q("A0164"), 3}, {"身份证号码", q("A0177"), 3}});
     if (merit)
         f.pairs({{"地区", q("C0101")},
                  {"教龄", q("C0118")},
@@ -196,8 +196,8 @@ ReportWorkbook candidateForm(bool merit)
     else
         f.pairs({{"地区", q("C0101")},
                  {"教龄", q("C0118")},
-                 {"健康状况", q("C0148")},
-                 {"班主任年限", q("C0119")}});
+                 {"班主任年限", q("C0119")},
+                 {"学校所在地", q("C0124")}});
 
     f.section(QStringLiteral("二、学历情况"));
     f.pairs({{"第一学历\n学位", p + ".C0108+C0109:0:0:1:"},
@@ -229,6 +229,10 @@ ReportWorkbook candidateForm(bool merit)
 
     const QString training = f.table(QStringLiteral("A002"));
     f.section(QStringLiteral("四、最近两次培训进修"));
+    f.row();
+    f.label(1, QStringLiteral("起止时间"), 2);
+    f.label(3, QStringLiteral("地点"), 2);
+    f.label(5, QStringLiteral("内容"), 4);
     for (int n = 1; n <= 2; ++n) {
         f.row(26);
         f.field(1, QStringLiteral("%1.C0201+C0202:0:1:%2:").arg(training).arg(n), 2);

@@ -171,6 +171,9 @@ void XlsxExport::write(const ReportWorkbook& workbook, const QString& path)
             QString::number(int(closed)),
             QStringLiteral("无法写入文件：%1（%2）").arg(path, QString::fromUtf8(lxw_strerror(closed))));
     }
+    // The reserved name was private to us; the export is an ordinary file.
+    QFile::setPermissions(tempName,
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     std::error_code error;
     std::filesystem::rename(tempPath.constData(), QFile::encodeName(target.absoluteFilePath()).constData(),
                             error);

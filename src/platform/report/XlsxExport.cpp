@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <QFileInfo>
-#include <QHash>
 #include <QSet>
 #include <QTemporaryFile>
 #include <system_error>
@@ -39,16 +38,12 @@ public:
     lxw_format* of(const ReportSheet& sheet, const ReportCell& cell)
     {
         const CellStyle& s = cell.style;
-        const QString key =
-            QStringLiteral("%1|%2|%3|%4|%5|%6")
-                .arg(s.alignment)
-                .arg(s.fontName.isEmpty() ? sheet.fontName : s.fontName)
-                .arg(s.fontSize > 0 ? s.fontSize : sheet.fontSize)
-                .arg(int(s.bold) | int(s.wrap) << 1 | int(s.border) << 2 | int(cell.zeroBlank) << 3)
-                .arg(s.background ? qint64(*s.background & 0xffffff) : -1)
-                .arg(qint64(cell.textColour & 0xffffff));
-        if (lxw_format* found = m_formats.value(key))
-            return found;
+        // Few styles per workbook: a short list compared field by field beats building keys per cell.
+        for (const Known& k : m_known) {
+            if (k.sheet == &sheet && k.colour == cell.textColour && k.zeroBlank == cell.zeroBlank &&
+                k.style == s)
+                return k.format;
+        }
         lxw_format* f = workbook_add_format(m_book);
         const QByteArray font = (s.fontName.isEmpty() ? sheet.fontName : s.fontName).toUtf8();
         format_set_font_name(f, font.constData());
@@ -74,13 +69,21 @@ public:
                                                 : LXW_ALIGN_VERTICAL_CENTER);
         if (cell.zeroBlank)
             format_set_num_format(f, "General;-General;;@");
-        m_formats.insert(key, f);
+        m_known.push_back({&sheet, s, cell.textColour, cell.zeroBlank, f});
         return f;
     }
 
 private:
+    struct Known
+    {
+        const ReportSheet* sheet; // whose font the style falls back to
+        CellStyle style;
+        QRgb colour;
+        bool zeroBlank;
+        lxw_format* format;
+    };
     lxw_workbook* m_book;
-    QHash<QString, lxw_format*> m_formats;
+    std::vector<Known> m_known;
 };
 
 void writeSheet(lxw_worksheet* ws, const ReportSheet& sheet, Formats& formats)

@@ -21,6 +21,9 @@ public:
     {
         m_sheet.name = name;
         m_sheet.fontSize = 9;
+        // A form, not a spreadsheet: no row numbers or column letters around it.
+        m_sheet.showRowLabels = false;
+        m_sheet.showColumnLabels = false;
         m_sheet.page.marginLeft = 12;
         m_sheet.page.marginRight = 12;
         m_sheet.page.marginTop = 12;

@@ -4,10 +4,11 @@
 //   (c) a candidate fill of 300 annotations over 10 tables vs bare reads of the same rows, on both engines.
 // Usage: bench_report [host:port]   (the server defaults to $ZCPS_TEST_PG; without one only SQLite runs)
 
+#include "BenchEngines.h"
 #include "db/Connection.h"
 #include "report/ReportWorkbook.h"
 #include "report/XlsxExport.h"
-#include "schema/DatabaseMaker.h"
+#include "schema/SchemaBuilder.h"
 #include "sheets/CandidateSheetFiller.h"
 #include "sheets/CandidateSide.h"
 
@@ -33,14 +34,7 @@ constexpr int kRuns = 3;
 
 double bestOf(const std::function<void()>& timed)
 {
-    double best = 1e300;
-    for (int i = 0; i < kRuns; ++i) {
-        QElapsedTimer t;
-        t.start();
-        timed();
-        best = std::min(best, t.nsecsElapsed() / 1e6);
-    }
-    return best;
+    return bench::bestOf(kRuns, {}, timed);
 }
 
 bool ratio(const char* what, double ours, double bare, double goal)
@@ -159,6 +153,7 @@ report::ReportWorkbook prepareFill(db::Connection& c, const QString& person)
 
 bool fillBenchmark(const char* engine, db::Connection& c)
 {
+    schema::SchemaBuilder::create(c, {});
     const QString person = QStringLiteral("3F2504E0-4F89-11D3-9A0C-0305E82C3399");
     const report::ReportWorkbook blank = prepareFill(c, person);
     sheets::CandidateSheetFiller filler(c, sheets::CandidateSide::title());
@@ -195,31 +190,9 @@ int main(int argc, char** argv)
     try {
         QTemporaryDir dir;
         ok = sheetBenchmarks(dir.path()) && ok;
-        {
-            const QString file = dir.filePath(QStringLiteral("bench.mdb"));
-            schema::DatabaseMaker::createFile(file, schema::DatabaseMaker::Content::Main, true);
-            db::Connection c;
-            c.open(file);
-            ok = fillBenchmark("SQLite", c) && ok;
-        }
-        if (server.isEmpty()) {
-            std::printf("PostgreSQL skipped: no server given (argument or ZCPS_TEST_PG)\n");
-        } else {
-            const QString name =
-                QStringLiteral("zcps_bench_report_%1").arg(QCoreApplication::applicationPid());
-            schema::DatabaseMaker::createOnServer(server, name, schema::DatabaseMaker::Content::Main, true);
-            db::Connection admin;
-            admin.open(server, QStringLiteral("postgres"), 10);
-            try {
-                db::Connection c;
-                c.open(server, name, 20);
-                ok = fillBenchmark("PostgreSQL", c) && ok;
-            } catch (...) {
-                admin.execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
-                throw;
-            }
-            admin.execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
-        }
+        ok = bench::onEachEngine(
+                 server, [](const char* engine, db::Connection& c) { return fillBenchmark(engine, c); }) &&
+             ok;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_report: %s\n", e.what());
         return 2;

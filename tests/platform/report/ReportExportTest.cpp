@@ -3,12 +3,15 @@
 #include "report/ReportWorkbook.h"
 #include "report/SheetPrinter.h"
 #include "report/XlsxExport.h"
+#include "ScriptedUi.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 #include <QDir>
 #include <QFile>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QTemporaryDir>
 
 using namespace zcps::report;
@@ -119,4 +122,22 @@ TEST(SheetPrinter, a_long_sheet_breaks_into_pages_and_writes_them_all_to_pdf)
     for (qsizetype at = pdf.indexOf("/Type /Page"); at >= 0; at = pdf.indexOf("/Type /Page", at + 1))
         count += pdf.mid(at, 12) != "/Type /Pages";
     EXPECT_EQ(count, pages);
+}
+
+TEST(SheetPrinter, preview_and_print_open_through_the_dialog_runner)
+{
+    zcps::test::ScriptedUi ui;
+    ReportWorkbook book = exportBook();
+    ui.expectDialog([](QDialog& dialog) {
+        EXPECT_NE(qobject_cast<QPrintPreviewDialog*>(&dialog), nullptr);
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("打印预览"));
+        return int(QDialog::Rejected);
+    });
+    SheetPrinter::preview(book, 0, nullptr);
+    ui.expectDialog([](QDialog& dialog) {
+        EXPECT_NE(qobject_cast<QPrintDialog*>(&dialog), nullptr);
+        return int(QDialog::Rejected); // cancelled: nothing printed
+    });
+    SheetPrinter::print(book, 0, nullptr);
+    EXPECT_EQ(ui.calls().size(), 2u);
 }

@@ -5,10 +5,6 @@
 
 namespace zcps::sheets {
 
-SheetFillError::SheetFillError(int number, QString text)
-    : std::runtime_error(text.toStdString()), m_number(number), m_text(std::move(text))
-{}
-
 namespace {
 
 int shortValue(const QString& field, const QString& text, const QString& where)

@@ -1,23 +1,10 @@
 #pragma once
 
+#include "sheets/SheetFillError.h"
+
 #include <QString>
-#include <stdexcept>
 
 namespace zcps::sheets {
-
-// A fill that cannot go on: an error number in the style of the load step's message, and a text
-// saying what failed where.
-class SheetFillError : public std::runtime_error
-{
-public:
-    SheetFillError(int number, QString text);
-    [[nodiscard]] int number() const { return m_number; }
-    [[nodiscard]] const QString& text() const { return m_text; }
-
-private:
-    int m_number;
-    QString m_text;
-};
 
 // The note on a candidate sheet cell that names its data: "field spec:list flag:order flag:row
 // number:check text". The spec is "A004A001.C0403", or two fields "A004A001.C0401+A004A001.C0402"

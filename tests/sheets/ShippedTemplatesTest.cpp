@@ -60,7 +60,7 @@ TEST_P(ShippedTemplates, lint_clean_and_fill_the_demo_applicants)
         EXPECT_FALSE(texts.contains(QStringLiteral("年"))); // the sixth, empty year is not shown
 
         const QString pdf = dir.filePath(QStringLiteral("%1.pdf").arg(c.side.personType));
-        EXPECT_EQ(report::SheetPrinter::writePdf(book, 0, pdf), 2);
+        EXPECT_EQ(report::SheetPrinter::writePdf(book, 0, pdf), 1); // one A4 page
         const QString xlsx = dir.filePath(QStringLiteral("%1.xlsx").arg(c.side.personType));
         report::XlsxExport::write(book, xlsx);
         QFile file(xlsx);

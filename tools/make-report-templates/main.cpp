@@ -26,8 +26,8 @@ public:
         m_sheet.showColumnLabels = false;
         m_sheet.page.marginLeft = 12;
         m_sheet.page.marginRight = 12;
-        m_sheet.page.marginTop = 12;
-        m_sheet.page.marginBottom = 12;
+        m_sheet.page.marginTop = 10;
+        m_sheet.page.marginBottom = 10;
         m_sheet.setSize(kColumns, 0);
         const double widths[kColumns] = {62, 76, 50, 74, 62, 76, 58, 76};
         for (int c = 0; c < kColumns; ++c)
@@ -37,7 +37,7 @@ public:
     // "A004" -> "A004A001" on the title form, "A004A002" on the merit form.
     [[nodiscard]] QString table(const QString& setId) const { return setId + m_type; }
 
-    int row(double height = 18)
+    int row(double height = 15)
     {
         m_row = m_sheet.rowCount();
         m_sheet.insertRows(m_row, 1);
@@ -47,7 +47,7 @@ public:
 
     void title(const QString& text)
     {
-        row(30);
+        row(24);
         CellStyle style;
         style.alignment = align::Centre | align::Middle;
         style.fontSize = 16;
@@ -57,7 +57,7 @@ public:
 
     void section(const QString& text)
     {
-        row(17);
+        row(13);
         CellStyle style;
         style.bold = true;
         style.border = true;
@@ -92,7 +92,7 @@ public:
         int alignment = align::Centre | align::Middle;
     };
     // A row of captions, each followed by its data cell, from column 1.
-    void pairs(const QList<Pair>& items, double height = 18)
+    void pairs(const QList<Pair>& items, double height = 15)
     {
         row(height);
         int col = 1;
@@ -114,7 +114,7 @@ public:
     // A section of a repeating set: the captions' row, then `count` rows filled by one list
     // annotation per column at the top.
     void listTable(const QString& heading, const QString& setId, int count, int order,
-                   const QList<ListColumn>& columns, double height = 18)
+                   const QList<ListColumn>& columns, double height = 15)
     {
         section(heading);
         row();

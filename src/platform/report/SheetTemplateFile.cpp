@@ -16,6 +16,7 @@ namespace zcps::report {
 namespace {
 
 const QString kFormat = QStringLiteral("zcps-report-sheet");
+constexpr qint64 kMaxCells = 1'000'000;
 
 QString colourName(QRgb colour)
 {
@@ -170,6 +171,9 @@ ReportSheet sheetFromJson(const QJsonValue& value)
     const QJsonObject o = value.toObject();
     const int lastColumn = readIndex(o[QStringLiteral("columns")], 0, 16384);
     const int lastRow = readIndex(o[QStringLiteral("rows")], 0, 1048576);
+    // A template is a form of a few hundred cells; a file claiming millions is no template of ours.
+    if (qint64(lastColumn) * lastRow > kMaxCells)
+        throw Malformed{};
     ReportSheet sheet(o[QStringLiteral("name")].toString(), lastColumn, lastRow);
 
     const QJsonObject font = o[QStringLiteral("font")].toObject();

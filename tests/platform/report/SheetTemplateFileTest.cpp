@@ -115,6 +115,10 @@ TEST(SheetTemplateFile, a_failed_open_reports_why_and_keeps_the_workbook)
          ReportWorkbook::kNotATemplate},
         {"later version", later, ReportWorkbook::kNotATemplate},
         {"cell outside", outside, ReportWorkbook::kNotATemplate},
+        {"huge",
+         "{\"format\": \"zcps-report-sheet\", \"version\": 1, \"sheets\": [{\"columns\": 16384, "
+         "\"rows\": 1048576}]}",
+         ReportWorkbook::kNotATemplate},
     };
     for (const Case& c : cases) {
         ReportWorkbook book;

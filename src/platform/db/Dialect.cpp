@@ -24,7 +24,9 @@ public:
         }
         return {};
     }
-    QString ridColumn() const override { return QStringLiteral("RID INTEGER PRIMARY KEY"); }
+    // AUTOINCREMENT: a deleted row's key is never given again, so a copy that still holds the old
+    // row cannot write into a newer one.
+    QString ridColumn() const override { return QStringLiteral("RID INTEGER PRIMARY KEY AUTOINCREMENT"); }
     QString currentDate() const override { return QStringLiteral("date('now','localtime')"); }
     QStringList prelude() const override { return {}; }
     QString returningRid() const override { return {}; }
@@ -60,6 +62,22 @@ public:
 };
 
 } // namespace
+
+ColumnType sqliteColumnType(const QString& declared)
+{
+    const QString t = declared.toUpper();
+    if (t.contains(QLatin1String("INT")))
+        return ColumnType::Int;
+    if (t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("FLOA")) ||
+        t.contains(QLatin1String("DOUB")) || t.contains(QLatin1String("NUMERIC")) ||
+        t.contains(QLatin1String("DECIMAL")))
+        return ColumnType::Float;
+    if (t.contains(QLatin1String("DATE")) || t.contains(QLatin1String("TIME")))
+        return ColumnType::Date;
+    if (t.contains(QLatin1String("BLOB")))
+        return ColumnType::Blob;
+    return ColumnType::Text;
+}
 
 const Dialect& Dialect::forEngine(Engine engine)
 {

@@ -7,7 +7,17 @@
 namespace zcps::db {
 
 // Column kinds of our schema source; each engine spells them its own way.
-enum class ColumnType { Text, Int, Float, Date, Blob };
+enum class ColumnType
+{
+    Text,
+    Int,
+    Float,
+    Date,
+    Blob
+};
+
+// The kind of an SQLite column from its declared type, by SQLite's affinity rules.
+[[nodiscard]] ColumnType sqliteColumnType(const QString& declared);
 
 // What truly differs between the two engines. Everything else is written once in plain SQL.
 class Dialect

@@ -1,16 +1,17 @@
 #include "report/SheetPrinter.h"
 
+#include "app/SafeFiles.h"
 #include "report/ReportError.h"
 #include "report/ReportWorkbook.h"
 #include "report/SheetPainter.h"
 #include "ui/Ui.h"
 
+#include <QBuffer>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrintPreviewDialog>
-#include <QSaveFile>
 
 namespace zcps::report {
 
@@ -105,21 +106,20 @@ int SheetPrinter::render(const ReportWorkbook& workbook, int sheet, QPagedPaintD
 
 int SheetPrinter::writePdf(const ReportWorkbook& workbook, int sheet, const QString& path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw ReportError(QStringLiteral("-2"),
-                          QStringLiteral("无法写入文件：%1（%2）").arg(path, file.errorString()));
+    if (const TargetProblem problem = exportTargetProblem(path); problem != TargetProblem::None)
+        throw ReportError(QStringLiteral("-2"), refusedTargetMessage(problem));
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
     int pages = 0;
     {
-        QPdfWriter pdf(&file);
+        QPdfWriter pdf(&buffer);
         pdf.setResolution(300);
         pdf.setCreator(QStringLiteral("zcps"));
         applyPageSetup(workbook, sheet, pdf);
         pages = render(workbook, sheet, pdf);
     }
-    if (!file.commit())
-        throw ReportError(QStringLiteral("-2"),
-                          QStringLiteral("无法写入文件：%1（%2）").arg(path, file.errorString()));
+    if (const auto error = writeWholeFile(path, buffer.data()))
+        throw ReportError(error->code, QStringLiteral("无法写入文件：%1（%2）").arg(path, error->text));
     return pages;
 }
 

@@ -1,5 +1,6 @@
 #include "report/SheetTemplateFile.h"
 
+#include "app/SafeFiles.h"
 #include "report/ReportError.h"
 #include "report/ReportWorkbook.h"
 
@@ -9,7 +10,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 namespace zcps::report {
 
@@ -328,14 +328,8 @@ QByteArray SheetTemplateFile::toJson(const ReportWorkbook& workbook)
 
 void SheetTemplateFile::write(const ReportWorkbook& workbook, const QString& path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw ReportError(QStringLiteral("-2"),
-                          QStringLiteral("无法写入文件：%1（%2）").arg(path, file.errorString()));
-    file.write(toJson(workbook));
-    if (!file.commit())
-        throw ReportError(QStringLiteral("-2"),
-                          QStringLiteral("无法写入文件：%1（%2）").arg(path, file.errorString()));
+    if (const auto error = writeWholeFile(path, toJson(workbook)))
+        throw ReportError(error->code, QStringLiteral("无法写入文件：%1（%2）").arg(path, error->text));
 }
 
 } // namespace zcps::report

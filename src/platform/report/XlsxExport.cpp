@@ -1,5 +1,6 @@
 #include "report/XlsxExport.h"
 
+#include "app/SafeFiles.h"
 #include "report/ReportError.h"
 #include "report/ReportWorkbook.h"
 
@@ -142,6 +143,8 @@ void writeSheet(lxw_worksheet* ws, const ReportSheet& sheet, Formats& formats)
 
 void XlsxExport::write(const ReportWorkbook& workbook, const QString& path)
 {
+    if (const TargetProblem problem = exportTargetProblem(path); problem != TargetProblem::None)
+        throw ReportError(QStringLiteral("-2"), refusedTargetMessage(problem));
     const QFileInfo target(path);
     QString tempName;
     {
@@ -173,6 +176,11 @@ void XlsxExport::write(const ReportWorkbook& workbook, const QString& path)
         throw ReportError(
             QString::number(int(closed)),
             QStringLiteral("无法写入文件：%1（%2）").arg(path, QString::fromUtf8(lxw_strerror(closed))));
+    }
+    if (const auto incomplete = checkWrittenFile(tempName, 22)) { // no zip is shorter
+        QFile::remove(tempName);
+        throw ReportError(incomplete->code,
+                          QStringLiteral("无法写入文件：%1（%2）").arg(path, incomplete->text));
     }
     // The reserved name was private to us; the export is an ordinary file.
     QFile::setPermissions(tempName,

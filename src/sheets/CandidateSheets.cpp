@@ -12,7 +12,7 @@ namespace {
 
 CandidateSheetWindow* makeWindow(Session& session, const CandidateSide& side, QWidget* parent)
 {
-    if (&side == &CandidateSide::merit())
+    if (side.personType == CandidateSide::merit().personType)
         return new Frm_Py_ZCPY_Personinfo(session, parent);
     return new Frm_Ps_ZCPS_PersonInfo(session, parent);
 }

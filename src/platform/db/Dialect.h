@@ -16,6 +16,9 @@ enum class ColumnType
     Blob
 };
 
+// The kind of an SQLite column from its declared type, by SQLite's affinity rules.
+[[nodiscard]] ColumnType sqliteColumnType(const QString& declared);
+
 // What truly differs between the two engines. Everything else is written once in plain SQL.
 class Dialect
 {
@@ -28,6 +31,8 @@ public:
     [[nodiscard]] virtual QString ridColumn() const = 0;
     // Today's date as an expression.
     [[nodiscard]] virtual QString currentDate() const = 0;
+    // The database's local date and time as text "YYYY-MM-DD HH:MM:SS".
+    [[nodiscard]] virtual QString currentDateTime() const = 0;
     // Statements a fresh database needs before any table (extensions and the like).
     [[nodiscard]] virtual QStringList prelude() const = 0;
     // Statements that begin a transaction holding the write lock of the table from its start, so

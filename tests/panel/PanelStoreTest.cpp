@@ -358,7 +358,36 @@ TEST_P(PanelStoreTest, the_current_meeting_is_one_row_after_any_save_and_a_vanis
     EXPECT_EQ(count(QStringLiteral("PY_SysInformation")), 0);
 }
 
+class PanelDemoTest : public EngineTest
+{
+};
+
+TEST_P(PanelDemoTest, demo_database_holds_pools_a_blacklisted_judge_and_two_staffed_current_panels)
+{
+    auto demo = TestDatabase::withSchema(engine(), true);
+    db::Connection& db = demo->connection();
+    EXPECT_EQ(JudgePoolStore::poolJudges(db, Title).size(), 4);
+    EXPECT_EQ(JudgePoolStore::poolJudges(db, Merit).size(), 3) << "one of the four is blacklisted";
+    for (const EvaluationKind* kind : {&Title, &Merit}) {
+        SCOPED_TRACE(kind->panelTable.toStdString());
+        const QList<Panel> panels = PanelStore(db, *kind).panels(kind->panelListOrder);
+        ASSERT_EQ(panels.size(), 1);
+        EXPECT_EQ(panels.first().year, QStringLiteral("2026"));
+        EXPECT_EQ(PanelStore(db, *kind).members(panels.first().id).size(), 3);
+        const QList<JudgeAccount> accounts = JudgeAccountStore(db, *kind).accounts(panels.first().id);
+        ASSERT_EQ(accounts.size(), 3);
+        EXPECT_EQ(accounts.at(0).username, QStringLiteral("judge"));
+        EXPECT_EQ(accounts.at(2).password, QStringLiteral("0003"));
+        EXPECT_FALSE(JudgeAccountStore::check(accounts));
+        EXPECT_EQ(CurrentPanelStore(db, *kind).current(), panels.first().id);
+    }
+    EXPECT_EQ(PanelStore(db, Title).panels(Title.panelListOrder).first().codes, QStringLiteral("0101:0102"));
+    EXPECT_EQ(PanelStore(db, Merit).panels(Merit.panelListOrder).first().codes,
+              QStringLiteral("02:04:05:06:08"));
+}
+
 ZCPS_ON_BOTH_ENGINES(PanelStoreTest);
+ZCPS_ON_BOTH_ENGINES(PanelDemoTest);
 
 } // namespace
 } // namespace zcps::panel::test

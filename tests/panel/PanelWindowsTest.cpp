@@ -222,6 +222,11 @@ TEST_P(PanelWindowsTest, merit_panel_window_starts_on_this_year_and_names_its_ho
     window->Lvw_DblClick();
     EXPECT_EQ(window->cmbYear->currentIndex(), 0) << "a year the box lacks leaves it empty";
     EXPECT_EQ(window->txtZG->text(), QStringLiteral("省级优秀教师"));
+
+    db().execute(QStringLiteral("Delete from sr_Py_Department"));
+    auto noUnits = open<Frm_SetSenate>(Merit);
+    expectLastMessage(QStringLiteral("没有单位信息。请进入【单位管理】建立！"), QString(), Icon::None);
+    EXPECT_EQ(noUnits->Tv->topLevelItemCount(), 0);
 }
 
 TEST_P(PanelWindowsTest, pool_dialog_moves_judges_and_saves_their_flags)

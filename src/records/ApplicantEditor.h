@@ -127,6 +127,8 @@ private:
     void wireControls();
     void applyMode();
     void fillCombo(QComboBox* combo, const BindingTag& tag);
+    // A memo shows its stored text whole, line breaks included.
+    static void showMemo(QWidget* control, const QVariant& stored);
     static void selectComboCode(QComboBox* combo, const QString& code);
     // Saves (or refuses) what was typed into the box that has the focus, before a command uses it.
     bool commitFocusedBox();

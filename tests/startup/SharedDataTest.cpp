@@ -97,6 +97,11 @@ TEST_P(SharedDataTest, IsLeafCode_uses_the_prefix_rule_of_the_tags_code_set)
     EXPECT_FALSE(startup::IsLeafCode(c(), QStringLiteral("A001:C0101:ts"), QStringLiteral("91")));
     EXPECT_TRUE(startup::IsLeafCode(c(), QStringLiteral("A001:C0101:TS"), QStringLiteral("9101")));
     EXPECT_TRUE(startup::IsLeafCode(c(), QStringLiteral("A001:C0101:TS"), QStringLiteral("92")));
+    // A tag without its third part is no binding tag of a code field.
+    for (const char* tag : {"A001:C0101", "A001", ""})
+        EXPECT_THROW((void)startup::IsLeafCode(c(), QString::fromLatin1(tag), QStringLiteral("91")),
+                     db::DbError)
+            << tag;
 }
 
 TEST_P(SharedDataTest, FieldText_trims_and_turns_null_and_end_into_empty)

@@ -274,16 +274,18 @@ TEST(SpreadGrid, editors_keep_to_the_cell_kind_and_its_limits)
     const Case cases[] = {
         {CellType::text(5), "abcdefg", QStringLiteral("abcde")},
         {CellType::text(4, true), "abcdef", QStringLiteral("abcd")},
-        {CellType::integer(-9999, 9999), "12a34", QStringLiteral("1234")},
+        // Digits past the range and decimals past the cell's are held back like characters past a
+        // length; any other text is handed over as typed, for the owner to refuse in words.
         {CellType::integer(-9999, 9999), "123456", QStringLiteral("1234")},
-        {CellType::integer(-9999, 9999), "-1.5", QStringLiteral("-15")},
-        {CellType::integer(0, 99), "-150", QStringLiteral("15")},
         {CellType::number(2, 0, 999.99), "12.345", QStringLiteral("12.34")},
         {CellType::number(2, 0, 999.99), "1000", QStringLiteral("100.00")},
         {CellType::number(2, 0, 999.99), "7", QStringLiteral("7.00")},
         {CellType::number(1, -10, 10), "-2.5", QStringLiteral("-2.5")},
-        // An entry short of the range is dropped: the cell keeps what it held.
-        {CellType::integer(10, 99), "5", QStringLiteral("old")},
+        {CellType::integer(-9999, 9999), "12a34", QStringLiteral("12a34")},
+        {CellType::integer(-9999, 9999), "12.5", QStringLiteral("12.5")},
+        {CellType::integer(0, 99), "-150", QStringLiteral("-150")},
+        {CellType::integer(10, 99), "5", QStringLiteral("5")},
+        {CellType::number(2, 0, 999.99), "1.2.3", QStringLiteral("1.2.3")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);

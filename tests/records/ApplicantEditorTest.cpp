@@ -219,5 +219,43 @@ TEST_P(ApplicantEditorTest, a_failed_unit_rewrite_keeps_the_old_unit_rows)
               QStringLiteral("旧学校"));
 }
 
+TEST_P(ApplicantEditorTest, a_failed_write_keeps_the_typing_and_an_unchanged_box_writes_nothing)
+{
+    insert(QStringLiteral("A001A001"), {{QStringLiteral("A0100"), kPerson},
+                                        {QStringLiteral("id"), 100},
+                                        {QStringLiteral("A0101"), QStringLiteral("张三")}});
+    auto editor = load(QStringLiteral("A001"), 2);
+    QLineEdit* name = editor->Text1.value(0);
+    const QString storedName = QStringLiteral("select A0101 from A001A001");
+
+    // The database is locked for writes: the message comes, and the typed name stays on screen.
+    refuse(QStringLiteral("A001A001"), QStringLiteral("UPDATE"));
+    name->setText(QStringLiteral("李四"));
+    editor->Text1_Validate(0);
+    EXPECT_EQ(m_ui.lastMessage().title, QStringLiteral("错误提示"));
+    EXPECT_EQ(name->text(), QStringLiteral("李四"));
+    EXPECT_EQ(scalar(storedName).toString(), QStringLiteral("张三"));
+
+    // Leaving it again once the database takes writes stores what was typed.
+    connection().execute(engine() == db::Engine::Sqlite
+                             ? QStringLiteral("drop trigger refuse_a001a001_update")
+                             : QStringLiteral("drop trigger refuse_a001a001_update on A001A001"));
+    m_ui.clearCalls();
+    EXPECT_TRUE(editor->Text1_Validate(0));
+    EXPECT_EQ(scalar(storedName).toString(), QStringLiteral("李四"));
+
+    // Another copy changes the name since; a mere pass through the unchanged box keeps it, in
+    // every box kind that writes on leaving.
+    connection().execute(QStringLiteral("update A001A001 set A0101='王五', A0111='1980-01-02', C0127='01'"));
+    EXPECT_TRUE(editor->Text1_Validate(0));
+    EXPECT_TRUE(editor->Text1_Validate(1));
+    EXPECT_EQ(scalar(storedName).toString(), QStringLiteral("王五"));
+    EXPECT_EQ(dates::formatDate(scalar(QStringLiteral("select A0111 from A001A001"))),
+              QStringLiteral("1980-01-02"));
+    EXPECT_TRUE(editor->Combo1_Validate(10));
+    EXPECT_EQ(scalar(QStringLiteral("select C0127 from A001A001")).toString(), QStringLiteral("01"));
+    EXPECT_TRUE(m_ui.messageTexts().isEmpty());
+}
+
 } // namespace
 } // namespace zcps::records::test

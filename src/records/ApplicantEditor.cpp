@@ -358,14 +358,9 @@ void ApplicantEditor::Form_Resize()
     PicBar->raise();
 }
 
-bool ApplicantEditor::commitFocusedBox()
-{
-    return ui::LeaveValidator::validateFocused(this);
-}
-
 void ApplicantEditor::mnu_SendData_Click()
 {
-    if (sendHook() && commitFocusedBox())
+    if (sendHook() && commitPendingEdits())
         sendHook()(*this);
 }
 
@@ -382,7 +377,7 @@ void ApplicantEditor::mnu_Exit_Click()
 
 void ApplicantEditor::mnu_Print_Click()
 {
-    if (printHook() && commitFocusedBox())
+    if (printHook() && commitPendingEdits())
         printHook()(*this);
 }
 

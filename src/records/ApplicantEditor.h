@@ -130,8 +130,6 @@ private:
     // A memo shows its stored text whole, line breaks included.
     static void showMemo(QWidget* control, const QVariant& stored);
     static void selectComboCode(QComboBox* combo, const QString& code);
-    // Saves (or refuses) what was typed into the box that has the focus, before a command uses it.
-    bool commitFocusedBox();
 
     std::vector<std::unique_ptr<EditorPart>> m_parts;
 };

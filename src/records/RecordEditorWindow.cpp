@@ -1,6 +1,7 @@
 #include "records/RecordEditorWindow.h"
 
 #include "app/Session.h"
+#include "grid/SpreadGrid.h"
 #include "records/CodePicker.h"
 #include "startup/SharedData.h"
 #include "ui/BusyCursor.h"
@@ -235,10 +236,28 @@ void RecordEditorWindow::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
+bool RecordEditorWindow::commitPendingEdits()
+{
+    // A cell still being edited goes through its checks and is written, as leaving it would.
+    for (grid::SpreadGrid* grid : std::as_const(fpSpread)) {
+        if (!grid || !grid->isEditing())
+            continue;
+        grid->setEditMode(false);
+        if (CellCheckFailed) {
+            // The refusal holds the cursor in the cell once, as a refused move does.
+            CellCheckFailed = false;
+            grid->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+    }
+    return ui::LeaveValidator::validateFocused(this);
+}
+
 void RecordEditorWindow::closeEvent(QCloseEvent* event)
 {
-    // What was typed into the box that has the focus is saved (or refused) before the window goes.
-    if (!m_unloaded && (!ui::LeaveValidator::validateFocused(this) || !Form_QueryUnload())) {
+    // What was typed into the box or cell that has the focus is saved (or refused) before the
+    // window goes.
+    if (!m_unloaded && (!commitPendingEdits() || !Form_QueryUnload())) {
         event->ignore();
         return;
     }

@@ -198,6 +198,31 @@ TEST_P(TypedTextTest, field_boxes_refuse_a_typed_text_of_the_wrong_kind_and_keep
     editor->hide();
 }
 
+TEST_P(TypedTextTest, closing_the_editor_checks_and_writes_the_cell_being_edited)
+{
+    auto editor = shownEditor();
+    grid::SpreadGrid* teaching = editor->fpSpread.value(1);
+    showPageOf(*editor, teaching);
+    const QString storedCount = QStringLiteral("select C0404 from A004A001");
+
+    // A refused text keeps the window open, with the cursor in the cell.
+    focus(teaching);
+    teaching->setActiveCell(4, 1);
+    QTest::keyClicks(qApp->focusWidget(), QStringLiteral("12.5"));
+    ASSERT_TRUE(teaching->isEditing());
+    editor->close();
+    EXPECT_EQ(m_ui.lastMessage().text, QStringLiteral("请正确输入整数！"));
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(scalar(storedCount).toInt(), 45);
+
+    // An accepted one is written as the window closes (the close box and "退出" alike).
+    QTest::keyClicks(qApp->focusWidget(), QStringLiteral("38"));
+    ASSERT_TRUE(teaching->isEditing());
+    editor->mnu_Exit_Click();
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(scalar(storedCount).toInt(), 38);
+}
+
 // A float column with decimals: the cell takes the number's own form up to its decimals, and
 // any other text reaches the check whole.
 TEST(TypedTextCells, a_float_cell_with_decimals_hands_a_wrong_text_to_its_check_whole)

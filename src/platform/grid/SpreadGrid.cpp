@@ -327,11 +327,11 @@ bool SpreadGrid::moveTo(int row, int column)
     return now.row() == row && now.column() == column;
 }
 
-bool SpreadGrid::stepCell(bool forward)
+QModelIndex SpreadGrid::nextCell(bool forward) const
 {
     const QModelIndex current = currentIndex();
     if (!current.isValid())
-        return false;
+        return {};
     const int rows = m_model->rowCount();
     const int cols = m_model->columnCount();
     int r = current.row();
@@ -346,9 +346,33 @@ bool SpreadGrid::stepCell(bool forward)
             --r;
         }
         if (r < 0 || r >= rows)
-            return false;
+            return {};
     } while (m_view->isColumnHidden(c));
-    return moveTo(r, c);
+    return m_model->index(r, c);
+}
+
+bool SpreadGrid::stepCell(bool forward)
+{
+    const QModelIndex next = nextCell(forward);
+    return next.isValid() && moveTo(next.row(), next.column());
+}
+
+bool SpreadGrid::leaveGrid(bool forward)
+{
+    // The cursor leaves its cell for no other: a handler may keep it there all the same.
+    const QModelIndex current = currentIndex();
+    if (current.isValid()) {
+        if (m_inHandler)
+            return false;
+        bool cancel = false;
+        {
+            const QScopedValueRollback<bool> handler(m_inHandler, true);
+            Q_EMIT leaveCell(current.column() + 1, current.row() + 1, 0, 0, cancel);
+        }
+        if (cancel)
+            return false;
+    }
+    return focusNextPrevChild(forward);
 }
 
 void SpreadGrid::enterPressed()
@@ -357,7 +381,11 @@ void SpreadGrid::enterPressed()
     case EnterAction::None:
         break;
     case EnterAction::NextCell:
-        stepCell(true);
+        // As Tab: past the last cell the focus goes on to the next control.
+        if (nextCell(true).isValid())
+            stepCell(true);
+        else
+            leaveGrid(true);
         break;
     case EnterAction::Down: {
         const QModelIndex current = currentIndex();
@@ -521,12 +549,16 @@ bool SpreadGrid::viewKeyPress(QKeyEvent* event)
     case Qt::Key_Backtab:
         if (modifiers & (Qt::ControlModifier | Qt::AltModifier))
             return false;
-        // Past the last cell Tab leaves the grid for the next control.
-        if (stepCell(event->key() == Qt::Key_Tab && !(modifiers & Qt::ShiftModifier)))
+        {
+            // Past the last cell Tab leaves the grid for the next control.
+            const bool forward = event->key() == Qt::Key_Tab && !(modifiers & Qt::ShiftModifier);
+            if (nextCell(forward).isValid())
+                stepCell(forward);
+            else
+                leaveGrid(forward);
             event->accept();
-        else
-            event->ignore();
-        return true;
+            return true;
+        }
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (plain)
@@ -568,9 +600,15 @@ bool SpreadGrid::editorKeyPress(QWidget* editor, QKeyEvent* event)
     case Qt::Key_Backtab:
         if (modifiers & (Qt::ControlModifier | Qt::AltModifier))
             return false;
-        finishEdit(true);
-        stepCell(event->key() == Qt::Key_Tab && !(modifiers & Qt::ShiftModifier));
-        return true;
+        {
+            finishEdit(true);
+            const bool forward = event->key() == Qt::Key_Tab && !(modifiers & Qt::ShiftModifier);
+            if (nextCell(forward).isValid())
+                stepCell(forward);
+            else
+                leaveGrid(forward);
+            return true;
+        }
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (plain) {

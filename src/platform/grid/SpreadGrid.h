@@ -39,7 +39,9 @@ class SpreadGridModel;
 // Events. cellChanged comes when the user has changed a cell's text and ends the edit (moving
 // on, Enter, Tab, or the focus leaving for another control of the window); for a move it comes
 // before leaveCell. leaveCell comes before the active cell moves by keyboard or mouse (or by
-// setActiveCell when asked); a handler that sets `cancel` keeps the active cell where it is.
+// setActiveCell when asked), and before Tab or Enter in the last cell moves the focus on to the
+// next control (newCol and newRow 0 then); a handler that sets `cancel` keeps the active cell
+// where it is, and the focus in the grid.
 // While a cellChanged or leaveCell handler runs (a message box, say), the user cannot move the
 // active cell and no further leaveCell comes; a move the handler makes itself goes through
 // without events. keyDown comes for every key pressed in the grid, editing or not; a handler
@@ -211,7 +213,12 @@ private:
     void ensureActiveCell();
     void cancelEdit() { finishEdit(false); }
     bool moveTo(int row, int column);
+    // The cell Tab (or Shift+Tab) moves to; invalid past the last (first) cell.
+    [[nodiscard]] QModelIndex nextCell(bool forward) const;
     bool stepCell(bool forward);
+    // The focus goes on to the next (previous) control of the window, after a leaveCell that
+    // may keep it; false when it stays.
+    bool leaveGrid(bool forward);
     void enterPressed();
     void onFocusChanged(QWidget* old, QWidget* now);
     void onCurrentChanged(const QModelIndex& current, const QModelIndex& previous);

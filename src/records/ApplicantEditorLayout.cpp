@@ -3,6 +3,7 @@
 #include "grid/SpreadGrid.h"
 #include "records/ApplicantEditor.h"
 #include "ui/LimitedTextEdit.h"
+#include "ui/MenuShortcuts.h"
 #include "ui/WidgetHelpers.h"
 
 #include <functional>
@@ -233,6 +234,7 @@ private:
 void buildMenus(ApplicantEditor& e)
 {
     const MenuDef& m = e.config().menus;
+    ui::menuShortcutsFirst();
     e.menuBar = new QMenuBar(&e);
     e.menuBar->setObjectName(QStringLiteral("menuBar"));
 

@@ -126,7 +126,8 @@ bool RecordEditorWindow::checkAndSaveFieldBox(QLineEdit* box)
 {
     const BindingTag tag = BindingTag::of(box);
     const QString text = m_validator.clean(box->text());
-    box->setText(text);
+    if (text != box->text())
+        box->setText(text);
     // A box left as it was loaded or last written writes nothing: a mere Tab never overwrites
     // what another copy of the program has stored since.
     if (isSaved(box, text))

@@ -2,12 +2,14 @@
 #include "EditorFixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QTimer>
 
 namespace zcps::records::test {
@@ -255,6 +257,50 @@ TEST_P(ApplicantEditorTest, a_failed_write_keeps_the_typing_and_an_unchanged_box
     EXPECT_TRUE(editor->Combo1_Validate(10));
     EXPECT_EQ(scalar(QStringLiteral("select C0127 from A001A001")).toString(), QStringLiteral("01"));
     EXPECT_TRUE(m_ui.messageTexts().isEmpty());
+}
+
+TEST_P(ApplicantEditorTest, menu_shortcuts_win_over_the_editing_keys_of_a_box)
+{
+    insert(QStringLiteral("A001A001"), {{QStringLiteral("A0100"), kPerson},
+                                        {QStringLiteral("id"), 100},
+                                        {QStringLiteral("A0101"), QStringLiteral("张三")}});
+    for (const QString& type : {QStringLiteral("A001"), QStringLiteral("A002")}) {
+        SCOPED_TRACE(type.toStdString());
+        if (type == QLatin1String("A002"))
+            insert(QStringLiteral("A001A002"), {{QStringLiteral("A0100"), kPerson},
+                                                {QStringLiteral("id"), 100},
+                                                {QStringLiteral("A0101"), QStringLiteral("张三")}});
+        auto editor = load(type, 2);
+        editor->show();
+        QApplication::setActiveWindow(editor.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
+        QLineEdit* name = editor->Text1.value(0);
+        name->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return name->hasFocus(); }));
+        name->setCursorPosition(1);
+
+        // Ctrl+U opens the account dialog instead of erasing the name.
+        QString dialogClass;
+        m_ui.expectDialog([&](QDialog& d) {
+            dialogClass = QString::fromLatin1(d.metaObject()->className());
+            return int(QDialog::Rejected);
+        });
+        QTest::keyClick(name, Qt::Key_U, Qt::ControlModifier);
+        EXPECT_EQ(dialogClass, QStringLiteral("zcps::startup::Frm_UserManage"));
+        EXPECT_EQ(name->text(), QStringLiteral("张三"));
+
+        // Ctrl+E asks to leave instead of moving the cursor; Cancel keeps the window.
+        m_ui.expectMessage(ui::Button::Cancel);
+        QTest::keyClick(name, Qt::Key_E, Qt::ControlModifier);
+        EXPECT_EQ(m_ui.lastMessage().text, QStringLiteral("真得要退出系统吗？"));
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_EQ(name->cursorPosition(), 1);
+
+        // A key that no menu claims is the box's own.
+        QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(name->selectedText(), QStringLiteral("张三"));
+        editor->hide();
+    }
 }
 
 } // namespace

@@ -1,10 +1,14 @@
 #include "ui/Application.h"
 
+#include "ui/MenuShortcuts.h"
 #include "ui/Ui.h"
 
 namespace zcps::ui {
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+Application::Application(int& argc, char** argv) : QApplication(argc, argv)
+{
+    menuShortcutsFirst();
+}
 
 bool Application::notify(QObject* receiver, QEvent* event)
 {

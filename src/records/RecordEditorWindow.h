@@ -56,8 +56,9 @@ public:
     // The text a box held when it was loaded or last written; leaving it so writes nothing.
     void markSaved(QWidget* control, const QString& text);
     // Ends the edit of a grid cell and checks the focused box, writing what passes, as leaving
-    // them would; false when a check refused (its message shown, the focus kept there).
-    bool commitPendingEdits();
+    // them would; false when a check refused (its message shown, the focus kept there). Also run
+    // when the program ends on a termination signal.
+    Q_INVOKABLE bool commitPendingEdits();
 
     // The bound controls in the window's control order (the load's and the checks' order).
     [[nodiscard]] const QList<QWidget*>& boundControls() const { return m_boundControls; }

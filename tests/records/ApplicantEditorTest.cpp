@@ -1,6 +1,8 @@
 #include "db/Dates.h"
 #include "EditorFixture.h"
+#include "ui/Application.h"
 
+#include <csignal>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -299,6 +301,35 @@ TEST_P(ApplicantEditorTest, menu_shortcuts_win_over_the_editing_keys_of_a_box)
         // A key that no menu claims is the box's own.
         QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
         EXPECT_EQ(name->selectedText(), QStringLiteral("张三"));
+        editor->hide();
+    }
+}
+
+TEST_P(ApplicantEditorTest, a_termination_signal_writes_the_focused_box_and_ends_without_questions)
+{
+    ui::Application::endOnTerminationSignals();
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        auto editor = load(QStringLiteral("A001"), 2);
+        editor->show();
+        QApplication::setActiveWindow(editor.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
+        QLineEdit* name = editor->Text1.value(0);
+        name->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return name->hasFocus(); }));
+        QTest::keyClicks(name, signal == SIGTERM ? QStringLiteral("Liu") : QStringLiteral("Wang"));
+
+        // The program's own event loop: the signal must end it, with code 0.
+        QTimer::singleShot(0, [signal] { std::raise(signal); });
+        QTimer safety;
+        safety.setSingleShot(true);
+        QObject::connect(&safety, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        safety.start(5000);
+        EXPECT_EQ(QCoreApplication::exec(), 0);
+        EXPECT_EQ(scalar(QStringLiteral("select A0101 from A001A001")).toString(),
+                  signal == SIGTERM ? QStringLiteral("Liu") : QStringLiteral("Wang"));
+        // Neither the exit question nor any other box was put to anyone.
+        EXPECT_TRUE(m_ui.calls().empty());
         editor->hide();
     }
 }

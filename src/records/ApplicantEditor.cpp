@@ -233,6 +233,12 @@ void ApplicantEditor::selectComboCode(QComboBox* combo, const QString& code)
     }
 }
 
+void ApplicantEditor::AutoColWidth(grid::SpreadGrid* grid)
+{
+    if (grid)
+        grid->fitColumnWidths();
+}
+
 // --- field boxes --------------------------------------------------------------------------------
 
 bool ApplicantEditor::Text1_Validate(int index)

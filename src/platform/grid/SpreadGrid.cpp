@@ -743,8 +743,62 @@ void SpreadGrid::setComboIndex(int col, int row, int index)
 
 // ---------------------------------------------------------------- geometry
 
+void SpreadGrid::setColumnFill(int col, double minChars, double weight)
+{
+    if (col < 1)
+        return;
+    m_fill.insert(col, Fill{std::max(minChars, 0.0), std::max(weight, 0.0)});
+    applyColumnFill();
+}
+
+void SpreadGrid::applyColumnFill()
+{
+    if (m_fill.isEmpty() || m_filling)
+        return;
+    const QScopedValueRollback<bool> filling(m_filling, true);
+    QMap<int, int> widths;
+    int used = 0;
+    double weights = 0;
+    for (auto it = m_fill.cbegin(); it != m_fill.cend(); ++it) {
+        if (it.key() > maxCols() || isColumnHidden(it.key()))
+            continue;
+        const int pixels = int(std::ceil(it->minChars * charWidth())) + cellPadding();
+        widths.insert(it.key(), pixels);
+        used += pixels;
+        weights += it->weight;
+    }
+    // The columns without a fill keep their widths and take their room first.
+    for (int c = 1; c <= maxCols(); ++c)
+        if (!widths.contains(c) && !isColumnHidden(c))
+            used += m_view->columnWidth(c - 1);
+    // Room for a vertical scroll bar is kept, so rows that come later do not push the last
+    // column out of sight.
+    const int headerWidth = rowHeadersVisible() ? m_view->verticalHeader()->width() : 0;
+    const int room = m_view->contentsRect().width() - headerWidth -
+                     m_view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_view);
+    int spare = std::max(0, room - used - 1);
+    if (weights > 0) {
+        const int total = spare;
+        for (auto it = widths.begin(); it != widths.end(); ++it) {
+            const int share = int(total * m_fill.value(it.key()).weight / weights);
+            it.value() += share;
+            spare -= share;
+        }
+    }
+    for (auto it = widths.cbegin(); it != widths.cend(); ++it)
+        m_view->setColumnWidth(it.key() - 1, it.value());
+}
+
+void SpreadGrid::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    applyColumnFill();
+}
+
 void SpreadGrid::setColumnWidth(int col, double chars)
 {
+    if (col != 0)
+        m_fill.clear();
     const int pixels = int(std::lround(std::max(chars, 0.0) * charWidth())) + cellPadding();
     if (col == -1) {
         m_view->horizontalHeader()->setDefaultSectionSize(pixels);

@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QColor>
+#include <QMap>
 #include <QPersistentModelIndex>
 #include <QPointer>
 #include <QString>
@@ -153,6 +154,10 @@ public:
     [[nodiscard]] double maxTextColumnWidth(int col) const;
     // Each column as wide as its widest text plus one character, rounded down.
     void fitColumnWidths();
+    // Sizes a column to the grid's width: at least minChars wide, and a share of the width the
+    // grid has beyond all such columns' minimums, by weight (0: no share). Held whenever the grid
+    // is resized, until setColumnWidth or fitColumnWidths sets widths of its own.
+    void setColumnFill(int col, double minChars, double weight);
     void setRowHeight(int row, double points);
     [[nodiscard]] double rowHeight(int row) const;
     void setColumnHidden(int col, bool hidden);
@@ -209,6 +214,8 @@ private:
     [[nodiscard]] double pixelsToPoints(int pixels) const;
     [[nodiscard]] int frozenWidth() const;
     void layoutFrozen();
+    void applyColumnFill();
+    void resizeEvent(QResizeEvent* event) override;
     void syncFrozenColumns();
     void ensureActiveCell();
     void cancelEdit() { finishEdit(false); }
@@ -249,6 +256,13 @@ private:
     GridDelegate* m_delegate = nullptr;
     QAbstractButton* m_corner = nullptr;
 
+    struct Fill
+    {
+        double minChars = 0;
+        double weight = 0;
+    };
+    QMap<int, Fill> m_fill; // by column, from 1
+    bool m_filling = false;
     int m_frozenCols = 0;
     int m_updateDepth = 0;
     EnterAction m_enterAction = EnterAction::NextCell;

@@ -17,7 +17,7 @@ const QString kPerson = QStringLiteral("EC6CBFED-54FD-5B84-A94E-0FBC9A2F9E6E");
 const QString kSystemTitle = QStringLiteral("系统提示");
 
 // What the user types, through the keyboard, into the boxes and cells of a shown editor.
-class TypedTextTest : public EditorTest
+class ShownEditorTest : public EditorTest
 {
 protected:
     std::unique_ptr<ApplicantEditor> shownEditor()
@@ -57,7 +57,7 @@ protected:
             QTest::qWaitFor([&] { return widget->hasFocus() || widget->isAncestorOf(qApp->focusWidget()); }));
     }
 };
-ZCPS_ON_BOTH_ENGINES(TypedTextTest);
+ZCPS_ON_BOTH_ENGINES(ShownEditorTest);
 
 struct Case
 {
@@ -75,7 +75,7 @@ QString storedText(const QVariant& value)
     return value.toString().left(10);
 }
 
-TEST_P(TypedTextTest, grid_cells_refuse_a_typed_text_of_the_wrong_kind_in_words_and_write_nothing)
+TEST_P(ShownEditorTest, grid_cells_refuse_a_typed_text_of_the_wrong_kind_in_words_and_write_nothing)
 {
     auto editor = shownEditor();
     struct Column
@@ -142,7 +142,7 @@ TEST_P(TypedTextTest, grid_cells_refuse_a_typed_text_of_the_wrong_kind_in_words_
     editor->hide();
 }
 
-TEST_P(TypedTextTest, field_boxes_refuse_a_typed_text_of_the_wrong_kind_and_keep_the_focus)
+TEST_P(ShownEditorTest, field_boxes_refuse_a_typed_text_of_the_wrong_kind_and_keep_the_focus)
 {
     auto editor = shownEditor();
     struct Box
@@ -198,7 +198,7 @@ TEST_P(TypedTextTest, field_boxes_refuse_a_typed_text_of_the_wrong_kind_and_keep
     editor->hide();
 }
 
-TEST_P(TypedTextTest, closing_the_editor_checks_and_writes_the_cell_being_edited)
+TEST_P(ShownEditorTest, closing_the_editor_checks_and_writes_the_cell_being_edited)
 {
     auto editor = shownEditor();
     grid::SpreadGrid* teaching = editor->fpSpread.value(1);
@@ -223,9 +223,40 @@ TEST_P(TypedTextTest, closing_the_editor_checks_and_writes_the_cell_being_edited
     EXPECT_EQ(scalar(storedCount).toInt(), 38);
 }
 
+TEST_P(ShownEditorTest, grid_columns_show_their_headings_whole_and_share_the_grid_width)
+{
+    for (const char* type : {"A001", "A002"}) {
+        SCOPED_TRACE(type);
+        auto editor = load(QString::fromLatin1(type), 2);
+        editor->resize(1024, 740);
+        editor->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
+        for (grid::SpreadGrid* grid : std::as_const(editor->fpSpread)) {
+            SCOPED_TRACE(grid->objectName().toStdString());
+            showPageOf(*editor, grid);
+            QTest::qWait(1);
+            int total = 0;
+            for (int c = 1; c <= grid->maxCols(); ++c) {
+                EXPECT_GE(grid->columnWidth(c), grid->maxTextColumnWidth(c)) << c;
+                total += grid->view()->columnWidth(c - 1);
+            }
+            // Little of the grid stands empty: at most room for a scroll bar and a rounding.
+            EXPECT_GE(total, grid->view()->viewport()->width() - 40);
+            EXPECT_LE(total, grid->view()->viewport()->width());
+
+            // AutoColWidth: each column as wide as its longest text plus one character.
+            grid->setText(1, 0, grid->text(1, 0) + QStringLiteral("（较长的标题）"));
+            editor->AutoColWidth(grid);
+            for (int c = 1; c <= grid->maxCols(); ++c)
+                EXPECT_NEAR(grid->columnWidth(c), std::floor(grid->maxTextColumnWidth(c)) + 1, 0.5) << c;
+        }
+        editor->hide();
+    }
+}
+
 // A float column with decimals: the cell takes the number's own form up to its decimals, and
 // any other text reaches the check whole.
-TEST(TypedTextCells, a_float_cell_with_decimals_hands_a_wrong_text_to_its_check_whole)
+TEST(ShownGridCells, a_float_cell_with_decimals_hands_a_wrong_text_to_its_check_whole)
 {
     QWidget window;
     auto* layout = new QVBoxLayout(&window);

@@ -261,6 +261,23 @@ TEST_P(ApplicantEditorTest, a_failed_write_keeps_the_typing_and_an_unchanged_box
     EXPECT_TRUE(m_ui.messageTexts().isEmpty());
 }
 
+TEST_P(ApplicantEditorTest, a_stored_text_longer_than_its_box_takes_shows_whole_and_stays_so)
+{
+    const QString longName = QString(40, QChar(0x540D));
+    insert(QStringLiteral("A001A001"), {{QStringLiteral("A0100"), kPerson},
+                                        {QStringLiteral("id"), 100},
+                                        {QStringLiteral("A0101"), longName}});
+    auto editor = load(QStringLiteral("A001"), 2);
+    QLineEdit* name = editor->Text1.value(0);
+    EXPECT_EQ(name->text(), longName);
+    EXPECT_TRUE(editor->Text1_Validate(0));
+    EXPECT_EQ(scalar(QStringLiteral("select A0101 from A001A001")).toString(), longName);
+    // Typing anew still stops at the box's 30 characters.
+    name->clear();
+    QTest::keyClicks(name, QString(35, QLatin1Char('n')));
+    EXPECT_EQ(name->text(), QString(30, QLatin1Char('n')));
+}
+
 TEST_P(ApplicantEditorTest, menu_shortcuts_win_over_the_editing_keys_of_a_box)
 {
     insert(QStringLiteral("A001A001"), {{QStringLiteral("A0100"), kPerson},

@@ -82,6 +82,14 @@ void setTypingLimit(QLineEdit* box, int characters)
 {
     if (!box)
         return;
+    if (!box->property(kTypingLimit).isValid()) {
+        // Once the user shortens a longer text shown whole, the limit holds again.
+        QObject::connect(box, &QLineEdit::textEdited, box, [box](const QString& text) {
+            const int limit = box->property(kTypingLimit).toInt();
+            if (limit > 0)
+                box->setMaxLength(std::max(limit, int(text.size())));
+        });
+    }
     box->setProperty(kTypingLimit, characters);
     showWhole(box, box->text());
 }

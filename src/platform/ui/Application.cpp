@@ -1,12 +1,17 @@
 #include "ui/Application.h"
 
+#include "app/Session.h"
+#include "db/Connection.h"
 #include "ui/LeaveValidator.h"
 #include "ui/MenuShortcuts.h"
 #include "ui/Ui.h"
 
 #include <QDialog>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMetaObject>
 #include <QPointer>
+#include <QTranslator>
 #include <QWidget>
 
 #ifdef Q_OS_UNIX
@@ -60,8 +65,33 @@ void onTerminationSignal(int)
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
+    installQtTranslations();
     menuShortcutsFirst();
     endOnTerminationSignals();
+}
+
+Application::~Application()
+{
+    db::Connection::closeAll();
+}
+
+bool Application::installQtTranslations()
+{
+    static QTranslator* installed = nullptr;
+    if (installed)
+        return true;
+    const QLocale chinese(QLocale::Chinese, QLocale::China);
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    for (const QString& folder :
+         {programPath(QStringLiteral("translations")), QLibraryInfo::path(QLibraryInfo::TranslationsPath)}) {
+        if (translator->load(chinese, QStringLiteral("qtbase"), QStringLiteral("_"), folder) &&
+            QCoreApplication::installTranslator(translator)) {
+            installed = translator;
+            return true;
+        }
+    }
+    delete translator;
+    return false;
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)

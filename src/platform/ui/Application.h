@@ -5,12 +5,18 @@
 namespace zcps::ui {
 
 // The programs' application object: an exception that escapes an event handler is shown
-// ("错误提示", number and text) and the program keeps running. Menu shortcuts win over the
-// editing keys of boxes, and a termination signal ends the program in order.
+// ("错误提示", number and text) and the program keeps running. Qt's standard dialogs and buttons
+// speak Chinese, and every database connection is closed before the application ends. Menu
+// shortcuts win over the editing keys of boxes, and a termination signal ends the program in order.
 class Application : public QApplication
 {
 public:
     Application(int& argc, char** argv);
+    ~Application() override;
+
+    // Loads Qt's own Chinese texts (standard buttons, file dialogs): a copy in the program folder's
+    // "translations" folder first, else Qt's. False when none was found.
+    static bool installQtTranslations();
 
     bool notify(QObject* receiver, QEvent* event) override;
 

@@ -408,6 +408,13 @@ void SpreadGrid::setEditMode(bool editing)
         requestEdit(m_view, current, QAbstractItemView::AllEditTriggers, nullptr);
 }
 
+void SpreadGrid::setEditable(bool editable)
+{
+    if (!editable)
+        cancelEdit();
+    m_editable = editable;
+}
+
 bool SpreadGrid::isEditing() const
 {
     return !m_editor.isNull();
@@ -428,6 +435,8 @@ bool SpreadGrid::requestEdit(GridView* from, const QModelIndex& index, QAbstract
                              QEvent* event, bool popup)
 {
     using View = QAbstractItemView;
+    if (!m_editable)
+        return false;
     if (trigger != View::AllEditTriggers && trigger != View::DoubleClicked &&
         trigger != View::EditKeyPressed && trigger != View::AnyKeyPressed)
         return from->openEditor(index, trigger, event); // the view's checks on presses and moves

@@ -4,7 +4,9 @@
 #include "db/Recordset.h"
 #include "db/SqlNames.h"
 
+#include <optional>
 #include <QSqlQuery>
+#include <vector>
 
 namespace zcps::lists {
 
@@ -75,15 +77,35 @@ QList<QStringList> PersonCellTexts::rows(db::Recordset& records, const QList<Cls
 {
     QList<int> fields;
     fields.reserve(columns.size());
-    for (const ClsViewColumn& column : columns)
+    // Codes and dates repeat down a column: each stored text is turned into its cell text once.
+    std::vector<std::optional<QHash<QString, QString>>> memos(columns.size());
+    for (int k = 0; k < columns.size(); ++k) {
+        const ClsViewColumn& column = columns.at(k);
         fields.append(records.fieldIndex(column.FieldName));
+        if (!column.CodeID.isEmpty() || column.FieldType.startsWith(QStringLiteral("DATETIME")))
+            memos[k].emplace();
+    }
     QList<QStringList> result;
     result.reserve(records.recordCount());
     for (; !records.eof(); records.moveNext()) {
         QStringList texts;
         texts.reserve(columns.size());
-        for (int k = 0; k < columns.size(); ++k)
-            texts.append(fields.at(k) < 0 ? QString() : text(columns.at(k), records.value(fields.at(k))));
+        for (int k = 0; k < columns.size(); ++k) {
+            if (fields.at(k) < 0) {
+                texts.append(QString());
+                continue;
+            }
+            const QVariant value = records.value(fields.at(k));
+            if (!memos[k] || value.isNull()) {
+                texts.append(text(columns.at(k), value));
+                continue;
+            }
+            const QString stored = value.toString();
+            auto it = memos[k]->constFind(stored);
+            if (it == memos[k]->constEnd())
+                it = memos[k]->insert(stored, text(columns.at(k), value));
+            texts.append(*it);
+        }
         result.append(texts);
     }
     return result;

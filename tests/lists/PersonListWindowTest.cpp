@@ -110,6 +110,15 @@ TEST_P(PersonListWindowTest, opens_with_the_sides_captions_menus_and_tree)
     db().execute(QStringLiteral("Delete from sr_Py_Department"));
     open<Frm_Hzb_PersList>();
     EXPECT_EQ(m_ui.lastMessage().text, QStringLiteral("没有单位信息，请进入单位管理建立单位！"));
+
+    // No list column in the dictionary: said so, and the window opens with its tree.
+    db().execute(QStringLiteral("Update sr_BuiltItem set ShowSign='0' where TypeID='A001'"));
+    auto bare = open<Frm_ZCPS_PersList>();
+    EXPECT_EQ(m_ui.lastMessage().text, QStringLiteral("处理【Sr_BuitlItem】表中信息时，出现错误！"));
+    EXPECT_EQ(m_ui.lastMessage().icon, ui::Icon::Critical);
+    EXPECT_EQ(bare->tree().root()->childCount(), 1);
+    click(*bare, QStringLiteral("UN0101"));
+    EXPECT_EQ(bare->FpSpList->maxCols(), 0);
 }
 
 TEST_P(PersonListWindowTest, the_factories_give_new_windows_by_their_names)
@@ -485,6 +494,28 @@ TEST_P(PersonListWindowTest, a_person_type_switch_empties_the_grids_and_the_quer
     EXPECT_EQ(list->FpSpQuery->maxRows(), 0);
     EXPECT_TRUE(list->FpSpQuery->isVisibleTo(list.get()));
     EXPECT_FALSE(list->FpSpList->isVisibleTo(list.get()));
+}
+
+TEST_P(PersonListWindowTest, unit_summary_enter_moves_on_and_refresh_needs_a_unit)
+{
+    addPerson(QStringLiteral("A002"), QStringLiteral("M1"), QStringLiteral("0101"), QStringLiteral("语文"),
+              {{QStringLiteral("A0164"), QStringLiteral("0601")}});
+    auto list = open<Frm_Hzb_PersList>();
+    click(*list, QStringLiteral("UN0101"));
+    list->FpSpList->setActiveCell(1, 1);
+    bool handled = false;
+    Q_EMIT list->FpSpList->keyDown(Qt::Key_Return, {}, handled);
+    EXPECT_TRUE(handled);
+    EXPECT_EQ(list->FpSpList->activeCol(), 2);
+
+    addPerson(QStringLiteral("A002"), QStringLiteral("M2"), QStringLiteral("0101"), QStringLiteral("数学"),
+              {{QStringLiteral("A0164"), QStringLiteral("0602")}});
+    click(*list, QStringLiteral("Root"));
+    list->Toolbar1_ButtonClick(QStringLiteral("Refresh"));
+    EXPECT_EQ(list->FpSpList->maxRows(), 0);
+    list->Tv->setCurrentItem(list->tree().node(QStringLiteral("UN0101")));
+    list->Toolbar1_ButtonClick(QStringLiteral("Refresh")); // the listing of the unit, requeried
+    EXPECT_EQ(names(*list->FpSpList), (QStringList{QStringLiteral("语文"), QStringLiteral("数学")}));
 }
 
 TEST_P(PersonListWindowTest, views_and_frozen_columns)

@@ -13,7 +13,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTableView>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 
 namespace zcps::lists::test {
@@ -525,6 +527,20 @@ TEST_P(PersonListWindowTest, views_and_frozen_columns)
     list->resize(900, 500);
     list->show();
     click(*list, QStringLiteral("UN0101"));
+    // A double click on a row opens its person; the grid itself opens no cell editor.
+    QString opened;
+    m_ui.expectDialog([&](QDialog& dialog) {
+        opened = dynamic_cast<records::ApplicantEditor&>(dialog).A0100;
+        return int(QDialog::Rejected);
+    });
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list.get()));
+    QTableView* view = list->FpSpList->view();
+    const QPoint row2 = view->visualRect(view->model()->index(1, 0)).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, row2); // a double click's first press
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, row2);
+    EXPECT_EQ(opened, QStringLiteral("T2"));
+    EXPECT_FALSE(list->FpSpList->isEditing());
+
     list->FpSpList->setActiveCell(4, 1);
     list->mnu_ColFrozen->trigger();
     EXPECT_EQ(list->FpSpList->frozenCols(), 4);

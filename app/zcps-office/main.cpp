@@ -1,4 +1,5 @@
 #include "app/Session.h"
+#include "shell/OfficeWindows.h"
 #include "startup/Frm_Login.h"
 #include "ui/Application.h"
 
@@ -6,6 +7,8 @@ int main(int argc, char** argv)
 {
     zcps::ui::Application app(argc, argv);
     zcps::ui::Application::setApplicationDisplayName(QStringLiteral("教师职称评审系统"));
+    zcps::shell::installOfficeWindows();
+    zcps::startup::setMainWindowOpener(&zcps::shell::openMainWindow);
     const QStringList args = QCoreApplication::arguments();
     const auto mode = zcps::startup::Frm_Login::parseWorkMode(args.value(1));
     auto* login = new zcps::startup::Frm_Login(zcps::Session::instance(), mode);

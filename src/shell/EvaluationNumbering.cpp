@@ -4,6 +4,7 @@
 #include "db/DbError.h"
 #include "db/Transaction.h"
 
+#include <algorithm>
 #include <QSqlQuery>
 #include <vector>
 
@@ -68,7 +69,7 @@ int EvaluationNumbering::run(const std::function<void(int)>& written)
 {
     struct Row
     {
-        QVariant rid;
+        qlonglong rid;
         QString number;
     };
     std::vector<Row> rows;
@@ -78,17 +79,20 @@ int EvaluationNumbering::run(const std::function<void(int)>& written)
         QString previousRegion;
         int counter = 0;
         while (q.next()) {
-            const QString region = q.value(1).isNull() ? QString() : q.value(1).toString();
+            const QVariant regionValue = q.value(1);
+            const QString region = regionValue.isNull() ? QString() : regionValue.toString();
             if (rows.empty() || region != previousRegion) {
                 counter = 0;
                 previousRegion = region;
             }
             ++counter;
-            rows.push_back({q.value(0), evaluationNumber(q.value(1), q.value(2), counter)});
+            rows.push_back({q.value(0).toLongLong(), evaluationNumber(regionValue, q.value(2), counter)});
         }
     }
     if (rows.empty())
         return 0;
+    // Written in storage order: the same numbers, with far fewer page visits than in number order.
+    std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.rid < b.rid; });
 
     const QString sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE RID = ?").arg(m_table, m_numberColumn);
     db::Transaction transaction(m_connection);

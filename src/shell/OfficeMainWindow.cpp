@@ -4,6 +4,7 @@
 #include "shell/NumberingJob.h"
 #include "shell/OfficeChecks.h"
 #include "shell/OfficeHooks.h"
+#include "shell/TemplateExports.h"
 #include "ui/Ui.h"
 
 #include <QAction>
@@ -141,10 +142,9 @@ bool OfficeMainWindow::isAvailable(const MenuItem& item) const
         return !command.target.isEmpty() && WindowOpener::canOpen(command.target);
     case Job::Exit:
     case Job::CreateNumbers:
-        return true;
     case Job::BuildTemplateLibrary:
     case Job::ExportUpdateData:
-        return false;
+        return true;
     case Job::ExportPaperData:
         return bool(hooks.sendDiscourse);
     case Job::FileBackup:
@@ -208,9 +208,13 @@ void OfficeMainWindow::runJob(const MenuItem& item)
                                 this);
         break;
     case Job::BuildTemplateLibrary:
+        TemplateExports(m_session).BuildTemplateLibrary();
+        break;
     case Job::ExportUpdateData:
+        TemplateExports(m_session).ExportUpdateData(m_table.side == OfficeSide::Merit);
         break;
     case Job::ExportPaperData:
+        TemplateExports(m_session).ExportPaperData();
         break;
     case Job::FileBackup:
         hooks.fileBackup(m_session, this);

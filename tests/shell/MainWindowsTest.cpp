@@ -108,6 +108,9 @@ TEST(MainWindowMenus, items_without_a_window_are_disabled_and_hidden_items_are_o
     EXPECT_TRUE(title.menu(QStringLiteral("mnu16"))->menuAction()->isVisible());
     EXPECT_TRUE(title.action(QStringLiteral("mnu_Total"))->isEnabled());
     EXPECT_FALSE(title.action(QStringLiteral("mnu_UpdateTools"))->isVisible());
+    EXPECT_TRUE(title.action(QStringLiteral("mnu_MakeTemplet"))->isEnabled());
+    // The paper export comes from its own library.
+    EXPECT_FALSE(title.action(QStringLiteral("mnu_SendDiscourseData"))->isEnabled());
 
     Frm_Hzb_Main units(session);
     EXPECT_FALSE(units.menu(QStringLiteral("mnu05"))->menuAction()->isVisible());

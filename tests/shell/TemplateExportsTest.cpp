@@ -143,8 +143,8 @@ TEST_P(TemplateExportsTest, failures_keep_the_chosen_file_and_the_template)
 TEST_P(TemplateExportsTest, update_data_rows_and_markers)
 {
     db::Connection& main = m_session.MainConnection;
-    main.execute(QStringLiteral("INSERT INTO A001A001 (A0100, B0110, A0101, C0145, id, Status) "
-                                "VALUES ('T1', '01', '张三', NULL, 100, '1000000000')"));
+    main.execute(QStringLiteral("INSERT INTO A001A001 (A0100, B0110, A0101, C0145, A0111, id, Status) "
+                                "VALUES ('T1', '01', '张三', NULL, '1970-05-06', 100, '1000000000')"));
     main.execute(QStringLiteral("INSERT INTO A001A002 (A0100, B0110, A0101, C0144, id, Status) "
                                 "VALUES ('M1', '02', '李四', '0100', 100, '1000000000')"));
     const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
@@ -158,10 +158,12 @@ TEST_P(TemplateExportsTest, update_data_rows_and_markers)
     EXPECT_EQ(asked.filter, QStringLiteral("数据库(*.MDB)|*.mdb"));
     EXPECT_TRUE(asked.proposedName.isEmpty());
 
-    auto rows = fileRows(target(QStringLiteral("title.mdb")),
-                         QStringLiteral("SELECT A0100, A0101, C0145 FROM A001A001"));
+    auto rows =
+        fileRows(target(QStringLiteral("title.mdb")),
+                 QStringLiteral("SELECT A0100, A0101, COALESCE(C0145, '<null>'), A0111 FROM A001A001"));
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0], (QVariantList{QStringLiteral("T1"), QStringLiteral("张三"), QString()}));
+    EXPECT_EQ(rows[0], (QVariantList{QStringLiteral("T1"), QStringLiteral("张三"), QString(),
+                                     QStringLiteral("1970-05-06")}));
     rows = fileRows(target(QStringLiteral("title.mdb")),
                     QStringLiteral("SELECT VDate, FileType, PersType FROM VerityInformation"));
     ASSERT_EQ(rows.size(), 1u);

@@ -1,5 +1,7 @@
 #include "shell/OfficeWindows.h"
 
+#include "lists/ListWindows.h"
+#include "listtools/QuerySchemes.h"
 #include "records/RecordWindows.h"
 #include "shell/Frm_Hzb_Main.h"
 #include "shell/Frm_ZCPS_Main.h"
@@ -16,6 +18,8 @@ void installOfficeWindows()
     ui::WindowFactories& factories = ui::WindowFactories::instance();
     startup::registerStartupWindows(factories);
     records::registerRecordWindows(factories);
+    lists::registerListWindows(factories);
+    listtools::registerListToolWindows(factories);
 }
 
 QWidget* createMainWindow(Session& session, startup::WorkMode mode)

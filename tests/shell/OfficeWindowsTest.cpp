@@ -19,6 +19,8 @@ class OfficeWindowsTest : public test::SessionTest
 {
 protected:
     void TearDown() override { ui::WindowFactories::instance().clear(); }
+
+    test::ScriptedUi m_ui;
 };
 
 QString className(const QWidget& window)
@@ -37,9 +39,9 @@ TEST_P(OfficeWindowsTest, each_installed_factory_opens_the_window_of_its_name)
 
     // The windows that exist today; each later subsystem adds its row here.
     const QStringList expected{
-        QStringLiteral("Frm_UserManage"),
-        QStringLiteral("Frm_ZCPS_CodeManage"),
-        QStringLiteral("Frm_Hzb_Syndic"),
+        QStringLiteral("Frm_UserManage"), QStringLiteral("Frm_ZCPS_CodeManage"),
+        QStringLiteral("Frm_Hzb_Syndic"), QStringLiteral("Frm_DepartmentManage"),
+        QStringLiteral("Frm_QueryMain"),
     };
     for (const QString& name : expected)
         EXPECT_TRUE(factories.has(name)) << name.toStdString();

@@ -2,21 +2,17 @@
 // writing the same numbers in one transaction, on both engines.
 // Usage: bench_numbering [host:port]   (the server defaults to $ZCPS_TEST_PG; without one only SQLite runs)
 
+#include "BenchEngines.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Transaction.h"
 #include "schema/SchemaBuilder.h"
 #include "shell/EvaluationNumbering.h"
 
-#include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QUuid>
 #include <vector>
 
@@ -27,18 +23,6 @@ namespace {
 constexpr int kApplicants = 10000;
 constexpr int kRuns = 5;
 constexpr double kGoal = 2.0;
-
-double bestOf(const std::function<void()>& timed)
-{
-    double best = 1e300;
-    for (int i = 0; i < kRuns; ++i) {
-        QElapsedTimer t;
-        t.start();
-        timed();
-        best = std::min(best, t.nsecsElapsed() / 1e6);
-    }
-    return best;
-}
 
 void fill(db::Connection& c)
 {
@@ -64,7 +48,7 @@ bool run(const char* engine, db::Connection& c)
 {
     fill(c);
     shell::EvaluationNumbering numbering(c, shell::EvaluationNumbering::Kind::Title);
-    const double ours = bestOf([&] { numbering.run(); });
+    const double ours = bench::bestOf(kRuns, {}, [&] { numbering.run(); });
 
     // The baseline writes the numbers the run left, row by row, through one prepared statement.
     std::vector<std::pair<QVariant, QVariant>> rows;
@@ -73,7 +57,7 @@ bool run(const char* engine, db::Connection& c)
         while (q.next())
             rows.emplace_back(q.value(0), q.value(1));
     }
-    const double bare = bestOf([&] {
+    const double bare = bench::bestOf(kRuns, {}, [&] {
         db::Transaction transaction(c);
         {
             QSqlQuery q(c.database());
@@ -101,35 +85,10 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QString server = argc > 1 ? QString::fromLocal8Bit(argv[1]) : qEnvironmentVariable("ZCPS_TEST_PG");
-    bool ok = true;
     try {
-        {
-            QTemporaryDir dir;
-            db::Connection c;
-            c.open(QDir(dir.path()).filePath(QStringLiteral("bench.db")), {}, 20, true);
-            ok = run("SQLite", c) && ok;
-        }
-        if (server.isEmpty()) {
-            std::printf("PostgreSQL skipped: no server given (argument or ZCPS_TEST_PG)\n");
-        } else {
-            const QString name =
-                QStringLiteral("zcps_bench_numbering_%1").arg(QCoreApplication::applicationPid());
-            db::Connection admin;
-            admin.open(server, QStringLiteral("postgres"), 10);
-            admin.execute(QStringLiteral("CREATE DATABASE %1").arg(name));
-            try {
-                db::Connection c;
-                c.open(server, name, 20);
-                ok = run("PostgreSQL", c) && ok;
-            } catch (...) {
-                admin.execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
-                throw;
-            }
-            admin.execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
-        }
+        return bench::onEachEngine(server, run) ? 0 : 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_numbering: %s\n", e.what());
         return 2;
     }
-    return ok ? 0 : 1;
 }

@@ -1,4 +1,6 @@
 #include "app/Session.h"
+#include "exchange/PackageSendHook.h"
+#include "sheets/SummaryPrintHook.h"
 #include "shell/OfficeWindows.h"
 #include "startup/Frm_Login.h"
 #include "ui/Application.h"
@@ -7,6 +9,9 @@ int main(int argc, char** argv)
 {
     zcps::ui::Application app(argc, argv);
     zcps::ui::Application::setApplicationDisplayName(QStringLiteral("教师职称评审系统"));
+    // Record editors opened from the office's lists print and send as the applicant's do.
+    zcps::sheets::installSummaryPrint();
+    zcps::exchange::installPackageSend();
     zcps::shell::installOfficeWindows();
     zcps::startup::setMainWindowOpener(&zcps::shell::openMainWindow);
     const QStringList args = QCoreApplication::arguments();

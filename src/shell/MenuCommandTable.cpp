@@ -192,10 +192,11 @@ MainWindowTable unitsTable()
                        job(QStringLiteral("mnu_SyndicHmc"), QStringLiteral("评委人员花名册"), {}, Job::None));
 
     Menu tools{QStringLiteral("mnu07"), QStringLiteral("系统工具"), false, {}};
-    tools.items << job(QStringLiteral("mnu_DataBakup"), QStringLiteral("数据备份"), QStringLiteral("Ctrl+B"),
-                       Job::FileBackup)
-                << job(QStringLiteral("mnu_DataRestore"), QStringLiteral("数据恢复"),
-                       QStringLiteral("Ctrl+R"), Job::FileRestore)
+    // The file backup and restore are jobs without a window of their own, registered by name.
+    tools.items << window(QStringLiteral("mnu_DataBakup"), QStringLiteral("数据备份"),
+                          QStringLiteral("Ctrl+B"), QStringLiteral("Hzb_DataBakup"))
+                << window(QStringLiteral("mnu_DataRestore"), QStringLiteral("数据恢复"),
+                          QStringLiteral("Ctrl+R"), QStringLiteral("Hzb_DataRestore"))
                 << separator(QStringLiteral("mnu08"))
                 << window(QStringLiteral("mnu_SetUserPasWrd"), QStringLiteral("用户名及口令设置"),
                           QStringLiteral("Ctrl+M"), QStringLiteral("Frm_UserManage"))

@@ -34,14 +34,14 @@ enum class Job
     BuildTemplateLibrary,
     ExportUpdateData,
     ExportPaperData,
-    FileBackup,
-    FileRestore,
 };
 
 struct MenuCommand
 {
     Job job = Job::None;
-    QString target; // the window shown (by the job, or directly); empty for jobs without a window
+    // The window shown (by the job, or directly); empty for jobs without a window. A job that
+    // another library carries out is registered like a window whose factory runs it and makes none.
+    QString target;
     ShowMode mode = ShowMode::Modal;
     QVariantMap members;     // set on the window before it shows
     bool ownSession = false; // the window works in a session of its own (the judges' login)

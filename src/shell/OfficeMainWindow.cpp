@@ -147,10 +147,6 @@ bool OfficeMainWindow::isAvailable(const MenuItem& item) const
         return true;
     case Job::ExportPaperData:
         return bool(hooks.sendDiscourse);
-    case Job::FileBackup:
-        return bool(hooks.fileBackup);
-    case Job::FileRestore:
-        return bool(hooks.fileRestore);
     }
     return false;
 }
@@ -188,7 +184,6 @@ void OfficeMainWindow::runCommand(const MenuItem& item)
 void OfficeMainWindow::runJob(const MenuItem& item)
 {
     const MenuCommand& command = item.command;
-    const OfficeHooks& hooks = OfficeHooks::instance();
     switch (command.job) {
     case Job::None:
         break;
@@ -215,12 +210,6 @@ void OfficeMainWindow::runJob(const MenuItem& item)
         break;
     case Job::ExportPaperData:
         TemplateExports(m_session).ExportPaperData();
-        break;
-    case Job::FileBackup:
-        hooks.fileBackup(m_session, this);
-        break;
-    case Job::FileRestore:
-        hooks.fileRestore(m_session, this);
         break;
     }
 }

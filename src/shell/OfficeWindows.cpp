@@ -6,6 +6,7 @@
 #include "shell/Frm_Hzb_Main.h"
 #include "shell/Frm_ZCPS_Main.h"
 #include "shell/Frm_ZCPY_Main.h"
+#include "shell/maintenance/MaintenanceWindows.h"
 #include "startup/StartupWindows.h"
 #include "ui/WindowFactories.h"
 
@@ -20,6 +21,7 @@ void installOfficeWindows()
     records::registerRecordWindows(factories);
     lists::registerListWindows(factories);
     listtools::registerListToolWindows(factories);
+    registerMaintenanceWindows(factories);
 }
 
 QWidget* createMainWindow(Session& session, startup::WorkMode mode)

@@ -119,10 +119,9 @@ TEST(MainWindowMenus, items_without_a_window_are_disabled_and_hidden_items_are_o
     EXPECT_FALSE(units.action(QStringLiteral("Command2"))->isEnabled());
     // The file backup comes from its own library.
     EXPECT_FALSE(units.action(QStringLiteral("mnu_DataBakup"))->isEnabled());
-    OfficeHooks::instance().fileBackup = [](Session&, QWidget*) {};
+    windows.add({QStringLiteral("Hzb_DataBakup")});
     units.refreshEnabled();
     EXPECT_TRUE(units.action(QStringLiteral("mnu_DataBakup"))->isEnabled());
-    OfficeHooks::instance().fileBackup = {};
 }
 
 TEST(MainWindowMenus, captions_keys_and_status_bar)

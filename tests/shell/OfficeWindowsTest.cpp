@@ -41,9 +41,12 @@ TEST_P(OfficeWindowsTest, each_installed_factory_opens_the_window_of_its_name)
     const QStringList expected{
         QStringLiteral("Frm_UserManage"), QStringLiteral("Frm_ZCPS_CodeManage"),
         QStringLiteral("Frm_Hzb_Syndic"), QStringLiteral("Frm_DepartmentManage"),
-        QStringLiteral("Frm_QueryMain"),
+        QStringLiteral("Frm_QueryMain"),  QStringLiteral("Frm_Backup"),
+        QStringLiteral("Frm_Restore"),
     };
-    for (const QString& name : expected)
+    // Jobs registered like windows: they run (here: their file dialog is cancelled) and make none.
+    const QStringList jobs{QStringLiteral("Hzb_DataBakup"), QStringLiteral("Hzb_DataRestore")};
+    for (const QString& name : expected + jobs)
         EXPECT_TRUE(factories.has(name)) << name.toStdString();
 
     int opened = 0;
@@ -56,6 +59,12 @@ TEST_P(OfficeWindowsTest, each_installed_factory_opens_the_window_of_its_name)
             if (item.command.target.isEmpty() || !factories.has(item.command.target))
                 continue;
             SCOPED_TRACE(item.name.toStdString());
+            if (jobs.contains(item.command.target)) {
+                m_ui.expectFile(std::nullopt);
+                EXPECT_EQ(factories.create(item.command.target, m_session, item.command.members, nullptr),
+                          nullptr);
+                continue;
+            }
             std::unique_ptr<QWidget> window(
                 factories.create(item.command.target, m_session, item.command.members, nullptr));
             ASSERT_TRUE(window);
@@ -63,7 +72,7 @@ TEST_P(OfficeWindowsTest, each_installed_factory_opens_the_window_of_its_name)
             ++opened;
         }
     }
-    EXPECT_GE(opened, 3);
+    EXPECT_GE(opened, int(expected.size()));
 }
 
 TEST_P(OfficeWindowsTest, each_work_mode_makes_its_main_window)

@@ -77,6 +77,18 @@ QString postgresServer()
     return qEnvironmentVariable("ZCPS_TEST_PG");
 }
 
+bool serverDatabaseExists(const QString& name)
+{
+    return maintenance()
+               ->scalar(QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = ?"), {name})
+               .toInt() > 0;
+}
+
+void dropServerDatabase(const QString& name)
+{
+    maintenance()->execute(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(name));
+}
+
 TestDatabase::~TestDatabase()
 {
     m_connection.reset();

@@ -13,6 +13,10 @@ namespace zcps::test {
 // The test server ("host:port") from $ZCPS_TEST_PG; empty when none is configured.
 [[nodiscard]] QString postgresServer();
 
+// Databases on the test server that a test made beside its own (safety copies and the like).
+[[nodiscard]] bool serverDatabaseExists(const QString& name);
+void dropServerDatabase(const QString& name);
+
 // A fresh database for one test: a temporary SQLite file, or a new database on the test server.
 // Dropped when destroyed.
 class TestDatabase

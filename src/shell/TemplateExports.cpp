@@ -1,20 +1,20 @@
 #include "shell/TemplateExports.h"
 
 #include "app/Session.h"
+#include "db/CopyRows.h"
 #include "db/DbError.h"
 #include "db/SqlNames.h"
 #include "db/Transaction.h"
+#include "exchange/ExchangeMarker.h"
+#include "exchange/TemplateDatabase.h"
 #include "shell/OfficeHooks.h"
 #include "ui/Ui.h"
 
 #include <filesystem>
-#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlField>
-#include <QSqlQuery>
-#include <QSqlRecord>
+#include <QHash>
 #include <QUuid>
 
 namespace zcps::shell {
@@ -43,30 +43,18 @@ bool sameFile(const QString& a, const QString& b)
     return QDir::cleanPath(x.absoluteFilePath()) == QDir::cleanPath(y.absoluteFilePath());
 }
 
-void writeMarker(db::Connection& file, const QVariant& persType)
-{
-    file.execute(QStringLiteral("DELETE FROM VerityInformation"));
-    file.execute(QStringLiteral("INSERT INTO VerityInformation (VDate, FileType, PersType) VALUES (?, ?, ?)"),
-                 {QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")),
-                  QStringLiteral("Norvex_CS_DATA"), persType});
-}
-
 } // namespace
 
 // ---- TemplateCopy
 
-TemplateCopy::TemplateCopy(const QString& templatePath, const QString& target)
-    : m_target(QFileInfo(target).absoluteFilePath())
+TemplateCopy::TemplateCopy(const QString& target) : m_target(QFileInfo(target).absoluteFilePath())
 {
     const QFileInfo info(m_target);
     m_temp = info.absoluteDir().filePath(
         QStringLiteral(".%1.%2.tmp").arg(info.fileName(), QUuid::createUuid().toString(QUuid::Id128)));
-    if (!QFile::copy(templatePath, m_temp))
-        throw exportError(QStringLiteral("75"),
-                          QStringLiteral("不能在 %1 中写入文件").arg(info.absolutePath()));
-    QFile(m_temp).setPermissions(QFile(m_temp).permissions() | QFileDevice::WriteOwner);
+    exchange::TemplateDatabase::copyTo(m_temp);
     try {
-        m_connection.open(m_temp);
+        m_file = std::make_unique<exchange::ExchangeDatabase>(m_temp);
     } catch (...) {
         removeFileAndJournal(m_temp);
         throw;
@@ -77,13 +65,13 @@ TemplateCopy::~TemplateCopy()
 {
     if (m_placed)
         return;
-    m_connection.close();
+    m_file.reset();
     removeFileAndJournal(m_temp);
 }
 
 void TemplateCopy::putInPlace()
 {
-    m_connection.close();
+    m_file.reset();
     // rename(2) replaces an existing file in one step: the old one stays whole until then.
     std::error_code error;
     std::filesystem::rename(QFile::encodeName(m_temp).toStdString(),
@@ -100,14 +88,14 @@ std::unique_ptr<TemplateCopy> TemplateExports::CreateTemplateCopy(const ui::File
     const ui::FileChoice chosen = ui::fileDialog(dialog);
     if (!chosen || chosen->trimmed().isEmpty())
         return nullptr;
-    const QString templatePath = programPath(QStringLiteral("SendData/Data.mdb"));
-    if (!QFileInfo(templatePath).isFile())
+    const QString templatePath = exchange::TemplateDatabase::find();
+    if (templatePath.isEmpty())
         throw exportError(QStringLiteral("53"), QStringLiteral("找不到模板数据库 SendData/Data.mdb"));
     if (sameFile(*chosen, templatePath)) {
         ui::critical(QStringLiteral("不能把模板数据库本身作为目标文件，请另选文件名！"), kErrorTitle);
         return nullptr;
     }
-    return std::make_unique<TemplateCopy>(templatePath, *chosen);
+    return std::make_unique<TemplateCopy>(*chosen);
 }
 
 template <typename Fill>
@@ -157,7 +145,8 @@ void TemplateExports::ExportUpdateData(bool merit)
         copyTableRows(m_session.MainConnection,
                       merit ? QStringLiteral("A001A002") : QStringLiteral("A001A001"), file,
                       QStringLiteral("A001A001"), !merit);
-        writeMarker(file, merit ? QVariant() : QVariant(QStringLiteral("A001")));
+        exchange::ExchangeMarker::write(file, QString::fromLatin1(exchange::ExchangeMarker::kCsData),
+                                        merit ? QVariant() : QVariant(QStringLiteral("A001")));
     });
 }
 
@@ -173,51 +162,25 @@ void TemplateExports::ExportPaperData()
 }
 
 int TemplateExports::copyTableRows(db::Connection& source, const QString& sourceTable,
-                                   db::Connection& destination, const QString& table, bool nullAsEmptyText)
+                                   db::Connection& destination, const QString& table, bool asText)
 {
-    // The columns as each engine reports them for the table's (empty) result.
-    const auto columnsOf = [](db::Connection& c, const QString& name) {
-        return c.query(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(db::checkedName(name))).record();
-    };
-    const QSqlRecord from = columnsOf(source, sourceTable);
-    const QSqlRecord to = columnsOf(destination, table);
-
-    QStringList columns;
-    std::vector<bool> emptyForNull;
-    for (int i = 0; i < from.count(); ++i) {
-        const QString name = from.fieldName(i);
-        const int at = to.indexOf(name);
-        if (name.compare(QLatin1String("RID"), Qt::CaseInsensitive) == 0 || at < 0)
-            continue;
-        columns << name;
-        emptyForNull.push_back(nullAsEmptyText && to.field(at).metaType().id() == QMetaType::QString);
+    db::CopyOptions options;
+    if (asText) {
+        QHash<QString, bool> textColumns;
+        for (const db::TableColumn& column : db::tableColumns(destination, table))
+            textColumns.insert(column.name.toLower(), column.type == db::ColumnType::Text);
+        options.eachRow = [textColumns](db::CopyRow& row) {
+            for (int i = 0; i < row.columns().size(); ++i) {
+                if (row.value(i).isNull() && textColumns.value(row.columns().at(i).toLower()))
+                    row.setValue(i, QStringLiteral(""));
+            }
+        };
+    } else {
+        options.missingColumn = db::CopyOptions::MissingColumn::Skip;
     }
-    if (columns.isEmpty())
-        return 0;
-
-    QStringList marks;
-    marks.fill(QStringLiteral("?"), columns.size());
-    const QString insert =
-        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-            .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-    QSqlQuery write(destination.database());
-    if (!write.prepare(insert))
-        throw db::DbError::fromSql(write.lastError(), insert);
-
-    QSqlQuery read = source.query(QStringLiteral("SELECT %1 FROM %2 ORDER BY RID")
-                                      .arg(columns.join(QStringLiteral(", ")), sourceTable));
-    int rows = 0;
-    while (read.next()) {
-        for (int i = 0; i < columns.size(); ++i) {
-            const QVariant value = read.value(i);
-            write.bindValue(i, value.isNull() && emptyForNull[std::size_t(i)] ? QVariant(QStringLiteral(""))
-                                                                              : value);
-        }
-        if (!write.exec())
-            throw db::DbError::fromSql(write.lastError(), insert);
-        ++rows;
-    }
-    return rows;
+    return db::copyRows(source,
+                        QStringLiteral("SELECT * FROM %1 ORDER BY RID").arg(db::checkedName(sourceTable)), {},
+                        destination, table, options);
 }
 
 } // namespace zcps::shell

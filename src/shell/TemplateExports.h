@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/Connection.h"
+#include "exchange/ExchangeDatabase.h"
 
 #include <memory>
 #include <optional>
@@ -21,20 +21,20 @@ namespace zcps::shell {
 class TemplateCopy
 {
 public:
-    TemplateCopy(const QString& templatePath, const QString& target);
+    explicit TemplateCopy(const QString& target);
     ~TemplateCopy();
     TemplateCopy(const TemplateCopy&) = delete;
     TemplateCopy& operator=(const TemplateCopy&) = delete;
 
     [[nodiscard]] const QString& target() const { return m_target; }
-    [[nodiscard]] db::Connection& connection() { return m_connection; }
+    [[nodiscard]] db::Connection& connection() { return m_file->connection(); }
     // Closes the copy and renames it over the target.
     void putInPlace();
 
 private:
     QString m_target;
     QString m_temp;
-    db::Connection m_connection;
+    std::unique_ptr<exchange::ExchangeDatabase> m_file;
     bool m_placed = false;
 };
 
@@ -57,10 +57,11 @@ public:
     // "发送论文数据": hands the title applicants' papers to the paper export.
     void ExportPaperData();
 
-    // Appends every row of `sourceTable` on `source` to `table` on `destination`, in the columns both
-    // share (RID aside). With `nullAsEmptyText`, a text column's missing value arrives as "".
+    // Appends every row of `sourceTable` on `source` to `table` on `destination`; with `asText`, a
+    // text column's missing value arrives as "", and a column `table` lacks is an error; without, such
+    // columns are left out and values arrive as they are.
     static int copyTableRows(db::Connection& source, const QString& sourceTable, db::Connection& destination,
-                             const QString& table, bool nullAsEmptyText);
+                             const QString& table, bool asText);
 
 private:
     // Runs a job on a copy; shows the job's error and leaves the target alone when it fails.

@@ -95,6 +95,12 @@ std::unique_ptr<TemplateCopy> TemplateExports::CreateTemplateCopy(const ui::File
         ui::critical(QStringLiteral("不能把模板数据库本身作为目标文件，请另选文件名！"), kErrorTitle);
         return nullptr;
     }
+    // On a database file the dialog proposes the live database's own name beside it.
+    const QString live = m_session.MainConnection.filePath();
+    if (!live.isEmpty() && sameFile(*chosen, live)) {
+        ui::critical(QStringLiteral("不能把当前数据库文件作为目标文件，请另选文件名！"), kErrorTitle);
+        return nullptr;
+    }
     return std::make_unique<TemplateCopy>(*chosen);
 }
 

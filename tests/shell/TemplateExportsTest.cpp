@@ -116,6 +116,18 @@ TEST_P(TemplateExportsTest, failures_keep_the_chosen_file_and_the_template)
     EXPECT_EQ(m_ui.lastMessage().icon, Icon::Critical);
     EXPECT_EQ(contents(m_template), templateBytes);
 
+    // So is the live database file.
+    if (engine() == db::Engine::Sqlite) {
+        const QString live = m_session.MainConnection.filePath();
+        const QByteArray liveBytes = contents(live);
+        m_ui.expectFile(live);
+        TemplateExports(m_session).ExportUpdateData(true);
+        EXPECT_EQ(m_ui.lastMessage().text,
+                  QStringLiteral("不能把当前数据库文件作为目标文件，请另选文件名！"));
+        EXPECT_EQ(m_ui.lastMessage().title, QStringLiteral("错误"));
+        EXPECT_EQ(contents(live), liveBytes);
+    }
+
     // A failing copy of rows: the existing file stays as it was, no temporary file is left.
     m_session.MainConnection.execute(QStringLiteral("DROP TABLE sr_CodeItem"));
     m_ui.expectFile(target());

@@ -3,6 +3,7 @@
 #include "lists/ListWindows.h"
 #include "listtools/QuerySchemes.h"
 #include "records/RecordWindows.h"
+#include "sheets/CandidateSheets.h"
 #include "shell/Frm_Hzb_Main.h"
 #include "shell/Frm_ZCPS_Main.h"
 #include "shell/Frm_ZCPY_Main.h"
@@ -22,6 +23,7 @@ void installOfficeWindows()
     lists::registerListWindows(factories);
     listtools::registerListToolWindows(factories);
     registerMaintenanceWindows(factories);
+    sheets::registerSheetWindows(factories);
 }
 
 QWidget* createMainWindow(Session& session, startup::WorkMode mode)

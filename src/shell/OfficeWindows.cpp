@@ -2,6 +2,7 @@
 
 #include "lists/ListWindows.h"
 #include "listtools/QuerySchemes.h"
+#include "panel/PanelWindows.h"
 #include "records/RecordWindows.h"
 #include "sheets/CandidateSheets.h"
 #include "shell/Frm_Hzb_Main.h"
@@ -24,6 +25,7 @@ void installOfficeWindows()
     listtools::registerListToolWindows(factories);
     registerMaintenanceWindows(factories);
     sheets::registerSheetWindows(factories);
+    panel::registerPanelWindows(factories);
 }
 
 QWidget* createMainWindow(Session& session, startup::WorkMode mode)

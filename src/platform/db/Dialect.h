@@ -7,7 +7,17 @@
 namespace zcps::db {
 
 // Column kinds of our schema source; each engine spells them its own way.
-enum class ColumnType { Text, Int, Float, Date, Blob };
+enum class ColumnType
+{
+    Text,
+    Int,
+    Float,
+    Date,
+    Blob
+};
+
+// The kind of an SQLite column from its declared type, by SQLite's affinity rules.
+[[nodiscard]] ColumnType sqliteColumnType(const QString& declared);
 
 // What truly differs between the two engines. Everything else is written once in plain SQL.
 class Dialect
@@ -21,6 +31,8 @@ public:
     [[nodiscard]] virtual QString ridColumn() const = 0;
     // Today's date as an expression.
     [[nodiscard]] virtual QString currentDate() const = 0;
+    // The database's local date and time as text "YYYY-MM-DD HH:MM:SS".
+    [[nodiscard]] virtual QString currentDateTime() const = 0;
     // Statements a fresh database needs before any table (extensions and the like).
     [[nodiscard]] virtual QStringList prelude() const = 0;
     // Appended to an INSERT so that it yields the new RID as its one row; empty where lastInsertId works.

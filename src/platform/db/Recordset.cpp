@@ -70,20 +70,20 @@ Kind kindOfMetaType(int id)
     }
 }
 
-// SQLite reports declared types; the affinity rules decide what is text.
 Kind kindOfDeclaredType(const QString& declared)
 {
-    const QString t = declared.toUpper();
-    if (t.contains(QLatin1String("INT")))
+    switch (sqliteColumnType(declared)) {
+    case ColumnType::Text:
+        return Kind::Text;
+    case ColumnType::Int:
         return Kind::Int;
-    if (t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("FLOA")) ||
-        t.contains(QLatin1String("DOUB")) || t.contains(QLatin1String("NUMERIC")) ||
-        t.contains(QLatin1String("DECIMAL")))
+    case ColumnType::Float:
         return Kind::Float;
-    if (t.contains(QLatin1String("DATE")) || t.contains(QLatin1String("TIME")))
+    case ColumnType::Date:
         return Kind::Date;
-    if (t.contains(QLatin1String("BLOB")))
+    case ColumnType::Blob:
         return Kind::Blob;
+    }
     return Kind::Text;
 }
 

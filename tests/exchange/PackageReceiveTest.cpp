@@ -14,34 +14,9 @@ using test::PackageFile;
 
 namespace {
 
-const QString kCurrent = QStringLiteral("1000000000");
-
-QVariantMap unit(const char* code, const char* name, const char* parent, const char* linkMan = "")
-{
-    return {{QStringLiteral("CodeID"), QStringLiteral("UN")},
-            {QStringLiteral("Code"), QString::fromUtf8(code)},
-            {QStringLiteral("Description"), QString::fromUtf8(name)},
-            {QStringLiteral("PPtr"), QString::fromUtf8(parent)},
-            {QStringLiteral("CPtr"), 0},
-            {QStringLiteral("LinkMan"), QString::fromUtf8(linkMan)}};
-}
-
-QVariantMap setRow(const char* unitCode, const char* person, int id, QVariantMap fields = {})
-{
-    fields.insert(QStringLiteral("B0110"), QString::fromUtf8(unitCode));
-    fields.insert(QStringLiteral("A0100"), QString::fromUtf8(person));
-    fields.insert(QStringLiteral("id"), id);
-    if (!fields.contains(QStringLiteral("OrderID")))
-        fields.insert(QStringLiteral("OrderID"), 1);
-    fields.insert(QStringLiteral("Status"), kCurrent);
-    return fields;
-}
-
-QVariantMap named(const char* name, QVariantMap fields = {})
-{
-    fields.insert(QStringLiteral("A0101"), QString::fromUtf8(name));
-    return fields;
-}
+using test::named;
+using test::setRow;
+using test::unitRow;
 
 class PackageReceive : public test::SessionTest
 {
@@ -52,8 +27,8 @@ protected:
     void fillMain()
     {
         for (const QVariantMap& u :
-             {unit("01", "教育局", "UN"), unit("0105", "城关中心小学", "01", "旧联系人"),
-              unit("010501", "旧分校", "0105"), unit("0106", "蒋峪小学", "01")})
+             {unitRow("01", "教育局", "UN"), unitRow("0105", "城关中心小学", "01", "旧联系人"),
+              unitRow("010501", "旧分校", "0105"), unitRow("0106", "蒋峪小学", "01")})
             test::insertRow(main(), QStringLiteral("sr_Py_Department"), u);
         test::insertRow(main(), QStringLiteral("A001A002"), setRow("010501", "OLD", 100, named("旧人")));
         test::insertRow(main(), QStringLiteral("A001A002"), setRow("0106", "KEEP", 100, named("留下")));
@@ -63,11 +38,11 @@ protected:
     // A summary package of another county whose codes are one digit wide at the top.
     void fillSummary(PackageFile& p, bool judges)
     {
-        QVariantMap top = unit("3", "外县教育局", "UN", "新联系人");
+        QVariantMap top = unitRow("3", "外县教育局", "UN", "新联系人");
         top.insert(QStringLiteral("LinkTelephone"), QStringLiteral("0536-1"));
         top.insert(QStringLiteral("LinkCombinedSet"), QStringLiteral("139"));
-        for (const QVariantMap& u : {top, unit("301", "外县一中", "3"), unit("30101", "一中分校", "301"),
-                                     unit("399", "孤立单位", "38")})
+        for (const QVariantMap& u : {top, unitRow("301", "外县一中", "3"),
+                                     unitRow("30101", "一中分校", "301"), unitRow("399", "孤立单位", "38")})
             p.insert(QStringLiteral("sr_Py_Department"), u);
         p.insert(QStringLiteral("A001A002"),
                  setRow("301", "X-OLD", 100,

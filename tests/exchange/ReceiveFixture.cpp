@@ -52,6 +52,34 @@ QStringList column(db::Connection& connection, const QString& sql, const QVarian
     return out;
 }
 
+QVariantMap unitRow(const char* code, const char* name, const char* parent, const char* linkMan)
+{
+    return {{QStringLiteral("CodeID"), QStringLiteral("UN")},
+            {QStringLiteral("Code"), QString::fromUtf8(code)},
+            {QStringLiteral("Description"), QString::fromUtf8(name)},
+            {QStringLiteral("PPtr"), QString::fromUtf8(parent)},
+            {QStringLiteral("CPtr"), 0},
+            {QStringLiteral("LinkMan"), QString::fromUtf8(linkMan)}};
+}
+
+QVariantMap setRow(const char* unitCode, const char* person, int id, QVariantMap fields)
+{
+    fields.insert(QStringLiteral("B0110"), QString::fromUtf8(unitCode));
+    fields.insert(QStringLiteral("A0100"), QString::fromUtf8(person));
+    fields.insert(QStringLiteral("id"), id);
+    if (!fields.contains(QStringLiteral("OrderID")))
+        fields.insert(QStringLiteral("OrderID"), 1);
+    if (!fields.contains(QStringLiteral("Status")))
+        fields.insert(QStringLiteral("Status"), QStringLiteral("1000000000"));
+    return fields;
+}
+
+QVariantMap named(const char* name, QVariantMap fields)
+{
+    fields.insert(QStringLiteral("A0101"), QString::fromUtf8(name));
+    return fields;
+}
+
 PackageFile::PackageFile(const QString& name) : m_path(QDir(programFolder()).filePath(name))
 {
     schema::DatabaseMaker::createFile(m_path, schema::DatabaseMaker::Content::Template, true);

@@ -19,6 +19,15 @@ void insertRow(db::Connection& connection, const QString& table, const QVariantM
 [[nodiscard]] QStringList column(db::Connection& connection, const QString& sql,
                                  const QVariantList& params = {});
 
+// A unit row ("UN", code, name, parent code, contact person).
+[[nodiscard]] QVariantMap unitRow(const char* code, const char* name, const char* parent,
+                                  const char* linkMan = "");
+// A row of an information set: unit, person id, row number and the given fields (OrderID 1 and
+// the current-row status unless given).
+[[nodiscard]] QVariantMap setRow(const char* unitCode, const char* person, int id, QVariantMap fields = {});
+// The fields with the person's name A0101 added.
+[[nodiscard]] QVariantMap named(const char* name, QVariantMap fields = {});
+
 // An extracted package: a copy of the exchange template in the program folder, filled by the test.
 class PackageFile
 {

@@ -1,11 +1,15 @@
 #include "db/Dates.h"
 #include "exchange/Cls_Trans_Incept.h"
+#include "exchange/DataPackage.h"
+#include "exchange/SamplePackages.h"
 #include "ReceiveFixture.h"
 #include "TestDatabase.h"
 #include "TestSupport.h"
+#include "zip/BrellinZip.h"
 
 #include <gtest/gtest.h>
 #include <QDate>
+#include <QDir>
 
 using namespace zcps;
 using exchange::Cls_Trans_Incept;
@@ -263,6 +267,41 @@ TEST_P(PackageReceive, failure_late_in_the_receive_leaves_the_main_database_as_i
         EXPECT_FALSE(main().inTransaction());
         EXPECT_EQ(test::snapshot(main()), before);
     }
+}
+
+TEST_P(PackageReceive, the_demo_samples_are_received_with_the_paper)
+{
+    const QString folder = QDir(test::programFolder()).filePath(QStringLiteral("samples"));
+    exchange::writeSamplePackages(folder);
+    const struct
+    {
+        const char* file;
+        const char* types;
+        const char* basicTable;
+    } samples[] = {{"职称参评人员数据.JYK", "A001", "A001A001"},
+                   {"评优参评人员数据.JYK", "A002", "A001A002"}};
+    for (const auto& sample : samples) {
+        SCOPED_TRACE(sample.file);
+        const QString target = QDir(folder).filePath(QString::fromLatin1(sample.types));
+        QDir().mkpath(target);
+        zip::BrellinZip zip;
+        const QString package = QDir(folder).filePath(QString::fromUtf8(sample.file));
+        ASSERT_EQ(exchange::DataPackage::CheckAndExtract(zip, package, target, QStringLiteral("brellinjq")),
+                  exchange::DataPackage::kExtracted);
+        const auto header = exchange::DataPackage::ReadHeader(zip, package);
+        ASSERT_TRUE(header && header->isReceivable());
+        EXPECT_EQ(header->count, QStringLiteral("1"));
+
+        Cls_Trans_Incept reader(m_session, QDir(target).filePath(QStringLiteral("~Temp.mdb")));
+        reader.setTypeID(header->personType);
+        reader.setDwNo(QStringLiteral("0101"));
+        ASSERT_TRUE(reader.ConDB());
+        ASSERT_TRUE(reader.ReceivePersData(false));
+        EXPECT_EQ(
+            column(main(), QStringLiteral("SELECT B0110 FROM %1").arg(QLatin1String(sample.basicTable))),
+            QStringList{QStringLiteral("0101")});
+    }
+    EXPECT_GT(main().scalar(QStringLiteral("SELECT length(A0801) FROM A008A001")).toInt(), 100);
 }
 
 ZCPS_ON_BOTH_ENGINES(PackageReceive);

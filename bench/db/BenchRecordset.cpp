@@ -2,6 +2,7 @@
 //   (a) reading 100,000 rows x 20 columns, (b) writing 10,000 changed rows back.
 // Usage: bench_recordset [host:port]   (the server defaults to $ZCPS_TEST_PG; without one only SQLite runs)
 
+#include "BestOf.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Dialect.h"
@@ -30,19 +31,9 @@ constexpr int kRuns = 3;
 constexpr double kReadGoal = 2.0;
 constexpr double kWriteGoal = 3.0;
 
-// Best of a few runs, in milliseconds; prepare runs before each timed part, untimed.
 double bestOf(const std::function<void()>& prepare, const std::function<void()>& timed)
 {
-    double best = 1e300;
-    for (int i = 0; i < kRuns; ++i) {
-        if (prepare)
-            prepare();
-        QElapsedTimer t;
-        t.start();
-        timed();
-        best = std::min(best, t.nsecsElapsed() / 1e6);
-    }
-    return best;
+    return bench::bestOf(kRuns, prepare, timed);
 }
 
 void createTable(db::Connection& c)

@@ -108,7 +108,7 @@ void TidyPackage::tidySet(const QString& setId, const QString& type)
     db::Transaction transaction(m_package);
     if (!rule) {
         // Sets without a rule travel as they are; the table must still be there.
-        m_package.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table));
+        (void)m_package.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table));
     } else if (rule->numbering == Numbering::SingleRow) {
         m_package.execute(QStringLiteral("UPDATE %1 SET id = 100").arg(table));
     } else {

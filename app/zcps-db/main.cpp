@@ -11,13 +11,14 @@ using zcps::schema::DatabaseMaker;
 namespace {
 
 const char* const kUsage =
-    "usage: zcps-db create <file> [--demo] [--force]\n"
+    "usage: zcps-db create <file> [--demo|--personal] [--force]\n"
     "       zcps-db create --server <host[:port]|(Local)> --db <name> [--demo] [--force]\n"
     "       zcps-db template <file> [--force]\n"
     "       zcps-db samples <folder>\n"
     "\n"
     "create    a database with every table, the code sets and the field dictionary;\n"
-    "          --demo adds a unit tree and persons of each type\n"
+    "          --demo adds a unit tree and persons of each type (an office's database);\n"
+    "          --personal only the applicant unit 666 and its applicants (an applicant's database)\n"
     "template  the exchange template database (SendData/Data.mdb): the same, without units or persons\n"
     "samples   the demo's personal packages to receive, \"职称参评人员数据.JYK\" and "
     "\"评优参评人员数据.JYK\",\n"
@@ -58,6 +59,7 @@ int main(int argc, char** argv)
         return usage(QStringLiteral("unknown command \"%1\"").arg(command));
 
     bool demo = false;
+    bool personal = false;
     bool force = false;
     QString server;
     QString dbName;
@@ -66,6 +68,8 @@ int main(int argc, char** argv)
         const QString& a = args.at(i);
         if (a == QLatin1String("--demo") && command == QLatin1String("create")) {
             demo = true;
+        } else if (a == QLatin1String("--personal") && command == QLatin1String("create")) {
+            personal = true;
         } else if (a == QLatin1String("--force")) {
             force = true;
         } else if ((a == QLatin1String("--server") || a == QLatin1String("--db")) &&
@@ -90,9 +94,15 @@ int main(int argc, char** argv)
     if (!onServer && file.isEmpty())
         return usage(QStringLiteral("no database file named"));
 
-    const auto content = command == QLatin1String("template")
-                             ? DatabaseMaker::Content::Template
-                             : (demo ? DatabaseMaker::Content::Demo : DatabaseMaker::Content::Main);
+    if (demo && personal)
+        return usage(QStringLiteral("--demo and --personal exclude each other"));
+    auto content = DatabaseMaker::Content::Main;
+    if (command == QLatin1String("template"))
+        content = DatabaseMaker::Content::Template;
+    else if (demo)
+        content = DatabaseMaker::Content::Demo;
+    else if (personal)
+        content = DatabaseMaker::Content::Personal;
     try {
         if (onServer) {
             DatabaseMaker::createOnServer(server, dbName, content, force);

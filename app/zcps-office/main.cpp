@@ -1,4 +1,6 @@
 #include "app/Session.h"
+#include "exchange/PackageSendHook.h"
+#include "sheets/SummaryPrintHook.h"
 #include "startup/Frm_Login.h"
 #include "ui/Application.h"
 
@@ -6,6 +8,9 @@ int main(int argc, char** argv)
 {
     zcps::ui::Application app(argc, argv);
     zcps::ui::Application::setApplicationDisplayName(QStringLiteral("教师职称评审系统"));
+    // Record editors opened from the office's lists print and send as the applicant's do.
+    zcps::sheets::installSummaryPrint();
+    zcps::exchange::installPackageSend();
     const QStringList args = QCoreApplication::arguments();
     const auto mode = zcps::startup::Frm_Login::parseWorkMode(args.value(1));
     auto* login = new zcps::startup::Frm_Login(zcps::Session::instance(), mode);

@@ -2,7 +2,7 @@
 //   (a) reading 100,000 rows x 20 columns, (b) writing 10,000 changed rows back.
 // Usage: bench_recordset [host:port]   (the server defaults to $ZCPS_TEST_PG; without one only SQLite runs)
 
-#include "BestOf.h"
+#include "BenchEngines.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Dialect.h"
@@ -174,29 +174,8 @@ int main(int argc, char** argv)
     const QString server = argc > 1 ? QString::fromLocal8Bit(argv[1]) : qEnvironmentVariable("ZCPS_TEST_PG");
     bool ok = true;
     try {
-        {
-            QTemporaryDir dir;
-            db::Connection c;
-            c.open(QDir(dir.path()).filePath(QStringLiteral("bench.db")), {}, 20, true);
-            ok = report("SQLite", run(c)) && ok;
-        }
-        if (server.isEmpty()) {
-            std::printf("PostgreSQL skipped: no server given (argument or ZCPS_TEST_PG)\n");
-        } else {
-            const QString name = QStringLiteral("zcps_bench_%1").arg(QCoreApplication::applicationPid());
-            db::Connection admin;
-            admin.open(server, QStringLiteral("postgres"), 10);
-            admin.execute(QStringLiteral("CREATE DATABASE %1").arg(name));
-            try {
-                db::Connection c;
-                c.open(server, name, 20);
-                ok = report("PostgreSQL", run(c)) && ok;
-            } catch (...) {
-                admin.execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
-                throw;
-            }
-            admin.execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
-        }
+        ok = bench::onEachEngine(
+            server, [](const char* engine, db::Connection& c) { return report(engine, run(c)); });
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_recordset: %s\n", e.what());
         return 2;

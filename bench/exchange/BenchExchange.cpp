@@ -6,7 +6,7 @@
 // Usage: bench_exchange [host:port]   (the server defaults to $ZCPS_TEST_PG; without one only SQLite runs)
 
 #include "app/Session.h"
-#include "BestOf.h"
+#include "BenchEngines.h"
 #include "db/Connection.h"
 #include "db/CopyRows.h"
 #include "db/DbError.h"

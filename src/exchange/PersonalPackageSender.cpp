@@ -1,5 +1,6 @@
 #include "exchange/PersonalPackageSender.h"
 
+#include "app/SafeFiles.h"
 #include "db/DbError.h"
 #include "exchange/DataPackage.h"
 #include "exchange/PackageHeader.h"
@@ -76,6 +77,12 @@ bool PersonalPackageSender::SendPersonalPackage()
     if (!choice || choice->isEmpty())
         return false;
     const QString target = *choice;
+    // A package renamed over the database, the login file or a device would destroy it.
+    if (const TargetProblem problem = exportTargetProblem(target, {m_session.MainConnection.filePath()});
+        problem != TargetProblem::None) {
+        ui::message(refusedTargetMessage(problem), QStringLiteral("系统提示"), ui::Icon::Critical);
+        return false;
+    }
 
     try {
         db::Connection& connection = m_session.MainConnection;
@@ -126,6 +133,11 @@ bool PersonalPackageSender::writePackage(const QString& member, const QString& t
     zip::BrellinZip zip;
     zip.setTotalPercentDone(m_progress);
     if (!DataPackage::CompressWithComment(zip, member, partial.path, header))
+        return false;
+    // Read back before it replaces anything: a full disk must not pass for a package.
+    const std::optional<PackageHeader> written = DataPackage::ReadHeader(zip, partial.path);
+    if (checkWrittenFile(partial.path) || !written || written->text() != header ||
+        zip.ZipMembers(partial.path) != QStringList{QLatin1String(DataPackage::kMemberName)})
         return false;
     if (std::rename(QFile::encodeName(partial.path).constData(),
                     QFile::encodeName(targetInfo.absoluteFilePath()).constData()) != 0)

@@ -85,9 +85,15 @@ void JudgeEditorGrid::cellChanged(int col, int row)
     const QVariant rid = m_grid->rowKey(row);
     if (!rid.isValid() || rid.isNull())
         return;
-    m_session.MainConnection.execute(QStringLiteral("update %1 set %2=? where RID=? and A0100=?")
-                                         .arg(rows().table(), db::checkedName(column.FieldName)),
-                                     {result.value, rid, m.A0100});
+    const QString sql = QStringLiteral("update %1 set %2=? where RID=? and A0100=?")
+                            .arg(rows().table(), db::checkedName(column.FieldName));
+    // The row was deleted by another copy since it was shown: say so rather than lose the text.
+    if (m_session.MainConnection.execute(sql, {result.value, rid, m.A0100}) == 0)
+        throw db::DbError(QStringLiteral("-2147217864"),
+                          QStringLiteral("row cannot be located for updating (RID %1); it was changed or "
+                                         "deleted since it was read")
+                              .arg(rid.toString()),
+                          sql);
 }
 
 void JudgeEditorGrid::leaveCell(bool& cancel)

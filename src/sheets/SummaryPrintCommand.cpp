@@ -1,11 +1,11 @@
 #include "sheets/SummaryPrintCommand.h"
 
+#include "app/SafeFiles.h"
 #include "app/Session.h"
 #include "db/DbError.h"
 #include "ui/Ui.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QProgressBar>
@@ -16,12 +16,6 @@ namespace zcps::sheets {
 namespace {
 
 const QString kSystemTitle = QStringLiteral("系统提示");
-
-bool sameFile(const QString& a, const QString& b)
-{
-    const QString canonicalA = QFileInfo(a).canonicalFilePath();
-    return !canonicalA.isEmpty() && canonicalA == QFileInfo(b).canonicalFilePath();
-}
 
 } // namespace
 
@@ -82,32 +76,22 @@ void SummaryPrintCommand::run(const QString& personId)
         ui::critical(QStringLiteral("请输入文件名！"), kSystemTitle);
         return;
     }
-    const QString templatePath = programPath(m_side.templateFile);
+    const QString templatePath = m_side.templatePath();
     if (!QFileInfo::exists(templatePath)) {
         ui::critical(QStringLiteral("WORD模板不存在，数据导出失败！"), kSystemTitle);
         return;
     }
-    // Deleting the target first would delete the template itself.
-    if (sameFile(target, templatePath)) {
-        ui::critical(QStringLiteral("不能把WORD模板本身作为导出文件，请另选文件名！"), kSystemTitle);
+    // Replacing the database, the login file or a template would destroy it; a device or folder
+    // is no file to write a document into.
+    if (const TargetProblem problem = exportTargetProblem(target, {m_connection.filePath()});
+        problem != TargetProblem::None) {
+        ui::critical(refusedTargetMessage(problem), kSystemTitle);
         return;
     }
 
     try {
-        QFile existing(target);
-        if (existing.exists() && !existing.remove()) {
-            showError(QString::number(int(existing.error())), existing.errorString());
-            return;
-        }
-        QFile source(templatePath);
-        if (!source.copy(target)) {
-            showError(QString::number(int(source.error())), source.errorString());
-            return;
-        }
-        // A template shipped read-only must not make the copy read-only.
-        QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
-
         SummaryTableExporter exporter(m_connection, personId, target, m_side.personType);
+        exporter.setTemplate(templatePath);
         exporter.setProgress(m_progress);
         const SummaryTableExporter::Result result = exporter.run();
         switch (result.outcome) {

@@ -1,5 +1,8 @@
 #include "sheets/SummarySide.h"
 
+#include "app/Session.h"
+
+#include <QFileInfo>
 #include <stdexcept>
 
 namespace zcps::sheets {
@@ -18,6 +21,12 @@ const SummarySide& SummarySide::merit()
                                   QStringLiteral("一览表模板.docx"), QStringLiteral("评优一览表模板.docx"),
                                   QStringLiteral("教师申报评优情况一览表")};
     return side;
+}
+
+QString SummarySide::templatePath() const
+{
+    const QString own = programPath(variantFile);
+    return QFileInfo::exists(own) ? own : programPath(templateFile);
 }
 
 const SummarySide& SummarySide::of(const QString& personType)

@@ -1,9 +1,12 @@
 #include "sheets/SummaryTableExporter.h"
 
+#include "app/SafeFiles.h"
 #include "docx/Document.h"
 #include "docx/DocxError.h"
 #include "sheets/SummaryCellFiller.h"
 #include "sheets/SummarySide.h"
+
+#include <QFile>
 
 namespace zcps::sheets {
 
@@ -16,25 +19,38 @@ SummaryTableExporter::SummaryTableExporter(db::Connection& connection, QString p
 SummaryTableExporter::Result SummaryTableExporter::run()
 {
     const SummarySide& side = SummarySide::of(m_personType);
+    const QString source = m_template.isEmpty() ? m_path : m_template;
     docx::Document document;
     try {
-        document = docx::Document::open(m_path);
+        document = docx::Document::open(source);
     } catch (const docx::DocxError&) {
-        return {Outcome::NoTable, {}, {}};
+        return unfilledCopy(source);
     }
     const std::vector<docx::Table> tables = document.tables();
     if (tables.empty())
-        return {Outcome::NoTable, {}, {}};
+        return unfilledCopy(source);
 
     SummaryCellFiller filler(m_connection, side, m_personId, m_today);
     fillTables(tables, filler);
 
     try {
-        document.save();
+        document.saveAs(m_path);
     } catch (const docx::DocxError& error) {
         return {Outcome::SaveFailed, error.code(), error.text()};
     }
     return {};
+}
+
+SummaryTableExporter::Result SummaryTableExporter::unfilledCopy(const QString& source) const
+{
+    if (source == m_path)
+        return {Outcome::NoTable, {}, {}};
+    QFile file(source);
+    if (!file.open(QIODevice::ReadOnly))
+        return {Outcome::SaveFailed, QString::number(int(file.error())), file.errorString()};
+    if (const auto error = writeWholeFile(m_path, file.readAll()))
+        return {Outcome::SaveFailed, error->code, error->text};
+    return {Outcome::NoTable, {}, {}};
 }
 
 void SummaryTableExporter::fillTables(const std::vector<docx::Table>& tables, SummaryCellFiller& filler)

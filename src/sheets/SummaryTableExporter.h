@@ -28,8 +28,8 @@ public:
     enum class Outcome
     {
         Done,
-        NoTable,    // the document cannot be opened, or has no table: it stays as it was
-        SaveFailed, // the filled document could not be written: the file stays as it was
+        NoTable,    // the document cannot be opened, or has no table: path is the unfilled template
+        SaveFailed, // the document could not be written: the file stays as it was
     };
 
     struct Result
@@ -43,6 +43,9 @@ public:
     SummaryTableExporter(db::Connection& connection, QString personId, QString path, QString personType);
 
     void setProgress(Progress progress) { m_progress = std::move(progress); }
+    // Reads the document from this template instead of path. path is then written only once the
+    // whole document is ready, so a failed export never leaves a half-written or missing file.
+    void setTemplate(const QString& templatePath) { m_template = templatePath; }
     // The date the date marker writes; today unless set.
     void setToday(QDate today) { m_today = today; }
 
@@ -50,10 +53,13 @@ public:
 
 private:
     void fillTables(const std::vector<docx::Table>& tables, SummaryCellFiller& filler);
+    // The template as it is, where it holds nothing to fill.
+    [[nodiscard]] Result unfilledCopy(const QString& source) const;
 
     db::Connection& m_connection;
     QString m_personId;
     QString m_path;
+    QString m_template;
     QString m_personType;
     QDate m_today = QDate::currentDate();
     Progress m_progress;

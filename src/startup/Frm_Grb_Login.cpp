@@ -1,7 +1,6 @@
 #include "startup/Frm_Grb_Login.h"
 
 #include "app/Session.h"
-#include "startup/AccountStore.h"
 #include "startup/ConnectionOpener.h"
 #include "startup/LoginControls.h"
 #include "startup/LoginFile.h"
@@ -99,22 +98,8 @@ void Frm_Grb_Login::DoLogin()
     if (!openFileConnection(m_session, kTimeoutSeconds))
         return;
 
-    try {
-        const AccountStore account(m_session.MainConnection);
-        if (!account.exists()) {
-            ui::message(QStringLiteral("在【SysUserID】表中缺少登录信息！\n错误号：\n错误描述：\n"),
-                        QStringLiteral("登录提示"), ui::Icon::Critical);
-            return;
-        }
-        if (!account.matches(m_session.LoginUserName, m_session.LoginPassword)) {
-            ui::message(QStringLiteral("用户名或密码输入错误，请重新输入！"), QStringLiteral("系统提示"),
-                        ui::Icon::Critical);
-            return;
-        }
-    } catch (...) {
-        ui::reportException(std::current_exception());
+    if (!checkLoginAccount(m_session))
         return;
-    }
 
     WriteLoginFile();
     const QString personType = Option1->isChecked() ? QStringLiteral("A001") : QStringLiteral("A002");

@@ -103,7 +103,8 @@ void Frm_Login::DoLogin()
         ui::message(QStringLiteral("WorkMod参数不正确！"), QStringLiteral("系统提示"), ui::Icon::Critical);
         return;
     }
-    if (!openConnection())
+    // A work mode leads into the office's data: the same account check as the applicant login.
+    if (!openConnection() || !checkLoginAccount(m_session))
         return;
     LoginFile::writeReporting({Text1->text(), m_session.LoginUserName, m_session.DbName});
     openMainWindow(m_session, *m_workMode);

@@ -1,5 +1,7 @@
 #include "startup/LoginControls.h"
 
+#include "app/Session.h"
+#include "startup/AccountStore.h"
 #include "ui/FormDialog.h"
 #include "ui/Ui.h"
 #include "ui/WidgetHelpers.h"
@@ -34,6 +36,27 @@ QLineEdit* makeLoginBox(QWidget* window, const char* name, const std::function<v
     box->setEchoMode(QLineEdit::Password);
     QObject::connect(box, &QLineEdit::returnPressed, window, loginOnEnter);
     return box;
+}
+
+bool checkLoginAccount(Session& session)
+{
+    try {
+        const AccountStore account(session.MainConnection);
+        if (!account.exists()) {
+            ui::message(QStringLiteral("在【SysUserID】表中缺少登录信息！\n错误号：\n错误描述：\n"),
+                        QStringLiteral("登录提示"), ui::Icon::Critical);
+            return false;
+        }
+        if (!account.matches(session.LoginUserName, session.LoginPassword)) {
+            ui::message(QStringLiteral("用户名或密码输入错误，请重新输入！"), QStringLiteral("系统提示"),
+                        ui::Icon::Critical);
+            return false;
+        }
+        return true;
+    } catch (...) {
+        ui::reportException(std::current_exception());
+        return false;
+    }
 }
 
 } // namespace zcps::startup

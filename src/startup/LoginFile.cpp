@@ -1,11 +1,11 @@
 #include "startup/LoginFile.h"
 
+#include "app/SafeFiles.h"
 #include "app/Session.h"
 #include "app/TextFiles.h"
 #include "ui/Ui.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace zcps::startup {
 namespace {
@@ -75,13 +75,9 @@ LoginFile::WriteResult LoginFile::write(const LoginRecord& record, const QString
         if (v->contains(QLatin1Char('"')))
             return WriteResult::QuoteInValue;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return WriteResult::Failed;
     const QString line =
         QStringLiteral("\"%1\",\"%2\",\"%3\"\r\n").arg(record.dataSource, record.userName, record.dbName);
-    file.write(line.toUtf8());
-    return file.commit() ? WriteResult::Ok : WriteResult::Failed;
+    return writeWholeFile(path, line.toUtf8()) ? WriteResult::Failed : WriteResult::Ok;
 }
 
 void LoginFile::writeReporting(const LoginRecord& record, const QString& path)

@@ -3,6 +3,7 @@
 #include "app/Session.h"
 #include "db/Dialect.h"
 #include "exchange/DataPackage.h"
+#include "FileFaults.h"
 #include "ScriptedUi.h"
 #include "TestDatabase.h"
 #include "TestSupport.h"
@@ -107,12 +108,12 @@ TEST_P(PersonalPackageSendStops, with_its_message_and_keeps_the_old_file)
             ASSERT_EQ(messages.size(), 1u);
             EXPECT_EQ(messages[0].title, c.title);
         }
-        if (c.title == QLatin1String("数据上报")) {
+        if (c.title == QStringLiteral("数据上报")) {
             EXPECT_EQ(messages[0].text, QStringLiteral("没有单位信息，请重新维护【单位名称】信息！"));
             EXPECT_EQ(messages[0].icon, ui::Icon::Warning);
         }
-        if (c.title == QLatin1String("错误提示")) {
-            EXPECT_TRUE(messages[0].text.contains(QLatin1String("\r\n")));
+        if (c.title == QStringLiteral("错误提示")) {
+            EXPECT_TRUE(messages[0].text.contains(QLatin1Char('\n'))); // number, then text
             EXPECT_EQ(messages[0].icon, ui::Icon::Critical);
         }
         EXPECT_EQ(contents(target), QByteArray("the package sent last week"));
@@ -196,4 +197,32 @@ TEST(PersonalPackageSend, packs_the_open_database_with_its_person_count)
         EXPECT_TRUE(QDir(tmp.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
         QFile::remove(target);
     }
+}
+
+TEST(PersonalPackageSend, never_replaces_the_program_folders_own_files_the_open_database_or_a_device)
+{
+    auto t = test::TestDatabase::empty(db::Engine::Sqlite);
+    fillPersonalDatabase(t->connection(), 1);
+    Session session;
+    session.MainConnection.open(t->dataSource());
+    const QStringList targets = test::ownFilesAndADevice() << t->dataSource();
+    for (const QString& target : targets) {
+        SCOPED_TRACE(target.toStdString());
+        const bool regular = QFileInfo(target).isFile();
+        const QByteArray before = regular ? contents(target) : QByteArray();
+        test::ScriptedUi ui;
+        ui.expectFile(target);
+        PersonalPackageSender sender(session, QStringLiteral("A002"), QStringLiteral("666"));
+        EXPECT_FALSE(sender.SendPersonalPackage());
+        ASSERT_EQ(ui.messageTexts().size(), 1);
+        EXPECT_EQ(ui.lastMessage().text,
+                  regular ? QStringLiteral("所选文件是本系统自身使用的文件，不能作为导出文件，请另选文件名！")
+                          : QStringLiteral("所选的不是普通文件，不能作为导出文件，请另选文件名！"));
+        EXPECT_EQ(ui.lastMessage().icon, ui::Icon::Critical);
+        if (regular)
+            EXPECT_EQ(contents(target), before);
+        else
+            EXPECT_FALSE(QFileInfo(target).isFile());
+    }
+    EXPECT_EQ(session.MainConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM A001A002")).toInt(), 1);
 }

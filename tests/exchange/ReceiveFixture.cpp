@@ -33,8 +33,11 @@ std::map<QString, QStringList> snapshot(db::Connection& connection)
     std::map<QString, QStringList> tables;
     for (const QString& table : connection.tables()) {
         QStringList& rows = tables[table.toUpper()];
+        // SQLite's own key counters have no RID.
+        const QString order =
+            table.startsWith(QLatin1String("sqlite_")) ? QStringLiteral("1") : QStringLiteral("RID");
         for (const QVariantList& row :
-             allRows(connection, QStringLiteral("SELECT * FROM %1 ORDER BY RID").arg(table))) {
+             allRows(connection, QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(table, order))) {
             QStringList cells;
             for (const QVariant& v : row)
                 cells << (v.isNull() ? QStringLiteral("<null>") : v.toString());

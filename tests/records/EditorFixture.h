@@ -3,6 +3,7 @@
 #include "app/Session.h"
 #include "records/ApplicantEditor.h"
 #include "records/ApplicantEditorFactory.h"
+#include "Refuse.h"
 #include "ScriptedUi.h"
 #include "startup/Frm_CodeView.h"
 #include "TestDatabase.h"
@@ -70,18 +71,7 @@ protected:
     // Makes the database refuse every INSERT or UPDATE of the table, as a failed write would.
     void refuse(const QString& table, const QString& operation)
     {
-        const QString trigger = QStringLiteral("refuse_%1_%2").arg(table, operation).toLower();
-        if (engine() == db::Engine::Sqlite) {
-            connection().execute(
-                QStringLiteral("create trigger %1 before %2 on %3 begin select raise(abort, 'refused'); end")
-                    .arg(trigger, operation, table));
-            return;
-        }
-        connection().execute(QStringLiteral("create or replace function zcps_refuse() returns trigger as $$ "
-                                            "begin raise exception 'refused'; end $$ language plpgsql"));
-        connection().execute(
-            QStringLiteral("create trigger %1 before %2 on %3 for each row execute function zcps_refuse()")
-                .arg(trigger, operation, table));
+        zcps::test::refuse(connection(), table, operation);
     }
 
     ScriptedUi m_ui;

@@ -91,6 +91,25 @@ TEST_P(JudgeEditorGridTest, rows_load_with_their_keys_and_an_edited_cell_is_writ
     EXPECT_TRUE(m_ui.calls().empty());
 }
 
+TEST_P(JudgeEditorGridTest, an_edit_of_a_row_another_copy_deleted_is_reported)
+{
+    insertJudgeWithRows();
+    auto editor = open(kJudge);
+    grid::SpreadGrid* grid = editor->fpSpread.value(0);
+    // Another copy deletes the row stored last and adds one: the new row must not take its key.
+    ASSERT_EQ(grid->rowKey(2), ridOf(200));
+    m_db->openAnother()->execute(QStringLiteral("delete from A011A003 where id=200"));
+    insert(kRows, {{QStringLiteral("A0100"), kJudge},
+                   {QStringLiteral("id"), 400},
+                   {QStringLiteral("C1102"), QStringLiteral("评审")}});
+
+    type(grid, 2, 2, QStringLiteral("组长"));
+    ASSERT_EQ(m_ui.messageTexts().size(), 1);
+    EXPECT_EQ(m_ui.lastMessage().title, QStringLiteral("错误提示"));
+    EXPECT_TRUE(m_ui.lastMessage().text.startsWith(QStringLiteral("-2147217864\n")));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from A011A003 where C1102='组长'")).toInt(), 0);
+}
+
 TEST_P(JudgeEditorGridTest, a_cell_is_checked_by_its_column_type_before_it_is_written)
 {
     insertJudgeWithRows();

@@ -1,6 +1,7 @@
 #include "app/Session.h"
 #include "docx/Document.h"
 #include "docx/DocumentBuilder.h"
+#include "FileFaults.h"
 #include "ScriptedUi.h"
 #include "sheets/SummaryPrintCommand.h"
 #include "sheets/SummaryTableExporter.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProgressBar>
 
 using namespace zcps;
@@ -132,7 +134,7 @@ TEST_P(SummaryExportTest, print_command_asks_for_a_file_and_reports_each_outcome
         {"the template itself",
          Template::WithTables,
          programPath(SummarySide::merit().templateFile),
-         {QStringLiteral("不能把WORD模板本身作为导出文件，请另选文件名！")}},
+         {QStringLiteral("所选文件是本系统自身使用的文件，不能作为导出文件，请另选文件名！")}},
         {"no table",
          Template::WithoutTables,
          folderFile(QStringLiteral("a.docx")),
@@ -219,6 +221,97 @@ TEST_P(SummaryExportTest, a_failed_save_is_reported_and_a_running_export_refuses
     ASSERT_EQ(ui.messageTexts().size(), 1);
     EXPECT_EQ(ui.lastMessage().title, "错误提示");
     EXPECT_EQ(ui.lastMessage().icon, ui::Icon::Critical);
+}
+
+TEST_P(SummaryExportTest, never_writes_over_the_program_folders_own_files_or_a_device)
+{
+    const QString templatePath = programPath(SummarySide::merit().templateFile);
+    writeFile(templatePath, twoTables());
+    QStringList targets = test::ownFilesAndADevice();
+    if (engine() == db::Engine::Sqlite)
+        targets << m_db->dataSource(); // the database the session has open
+    for (const QString& target : targets) {
+        SCOPED_TRACE(target.toStdString());
+        const bool regular = QFileInfo(target).isFile();
+        const QByteArray before = regular ? test::fileBytes(target) : QByteArray();
+        test::ScriptedUi ui;
+        ui.expectFile(target);
+        SummaryPrintCommand command(connection(), QStringLiteral("A002"));
+        command.run(kMerit);
+        ASSERT_EQ(ui.messageTexts().size(), 1);
+        EXPECT_EQ(ui.lastMessage().text,
+                  regular ? QStringLiteral("所选文件是本系统自身使用的文件，不能作为导出文件，请另选文件名！")
+                          : QStringLiteral("所选的不是普通文件，不能作为导出文件，请另选文件名！"));
+        EXPECT_EQ(ui.lastMessage().title, "系统提示");
+        EXPECT_EQ(ui.lastMessage().icon, ui::Icon::Critical);
+        if (regular)
+            EXPECT_EQ(test::fileBytes(target), before);
+        else
+            EXPECT_TRUE(QFileInfo::exists(target) && !QFileInfo(target).isFile());
+    }
+}
+
+TEST_P(SummaryExportTest, the_old_file_stays_until_the_new_one_is_complete_and_a_full_disk_keeps_it)
+{
+    writeFile(programPath(SummarySide::merit().templateFile), twoTables());
+    const QString target = folderFile(QStringLiteral("一览表.docx"));
+    writeFile(target, "last year's table");
+
+    QByteArray duringWalk;
+    {
+        test::ScriptedUi ui;
+        ui.expectFile(target);
+        SummaryPrintCommand command(connection(), QStringLiteral("A002"));
+        command.setProgress({[&](int) { duringWalk = test::fileBytes(target); }, {}, {}});
+        command.run(kMerit);
+        EXPECT_EQ(ui.messageTexts(), QStringList{QStringLiteral("数据导出完毕！")});
+    }
+    EXPECT_EQ(duringWalk, QByteArray("last year's table"));
+    EXPECT_EQ(docx::Document::open(target).tables()[0].cells()[2].text(), "张三\r\a");
+
+    // The disk fills while the new document is written: reported, and the old file is kept.
+    writeFile(target, "last year's table");
+    test::ScriptedUi ui;
+    ui.expectFile(target);
+    {
+        const test::DiskFullAfter full(1024);
+        SummaryPrintCommand command(connection(), QStringLiteral("A002"));
+        command.run(kMerit);
+    }
+    ASSERT_EQ(ui.messageTexts().size(), 1);
+    EXPECT_EQ(ui.lastMessage().title, "错误提示");
+    EXPECT_EQ(test::fileBytes(target), QByteArray("last year's table"));
+    EXPECT_EQ(QDir(test::programFolder()).entryList(QDir::Files | QDir::Hidden).size(), 2); // no leftovers
+}
+
+// Each side fills its own form where the program folder holds it, else the one template.
+TEST_P(SummaryExportTest, each_editor_fills_its_own_sides_form_when_installed)
+{
+    auto form = [](const char* heading) {
+        DocumentBuilder::TableSpec table({2000, 2000},
+                                         {{{QString::fromUtf8(heading), QStringLiteral("<#A001.A0101#>")}}});
+        return DocumentBuilder().table(table).toBytes();
+    };
+    writeFile(programPath(SummarySide::title().templateFile), form("通用"));
+    writeFile(programPath(SummarySide::title().variantFile), form("职称"));
+    const struct
+    {
+        const char* personType;
+        const char* person;
+        const char* heading;
+    } cases[] = {{"A001", "title", "职称"}, {"A002", "merit", "通用"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.personType);
+        const QString target = folderFile(QStringLiteral("%1.docx").arg(QLatin1String(c.person)));
+        test::ScriptedUi ui;
+        ui.expectFile(target);
+        SummaryPrintCommand command(connection(), QString::fromLatin1(c.personType));
+        command.run(QLatin1String(c.person) == QLatin1String("title") ? kTitle : kMerit);
+        ASSERT_EQ(ui.messageTexts(), QStringList{QStringLiteral("数据导出完毕！")});
+        const auto cells = docx::Document::open(target).tables()[0].cells();
+        EXPECT_EQ(cells[0].text(), QByteArray(c.heading) + "\r\a");
+        EXPECT_EQ(cells[1].text(), "张三\r\a");
+    }
 }
 
 ZCPS_ON_BOTH_ENGINES(SummaryExportTest);

@@ -1,5 +1,8 @@
 #include "startup/LoginFile.h"
 
+#include "app/Session.h"
+#include "FileFaults.h"
+#include "ScriptedUi.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +69,21 @@ TEST(LoginFile, value_with_a_double_quote_is_refused_and_the_file_kept)
     EXPECT_EQ(LoginFile::write({QStringLiteral("x"), QStringLiteral("a\"b"), QStringLiteral("z")}, path),
               LoginFile::WriteResult::QuoteInValue);
     EXPECT_EQ(LoginFile::read(path)->userName, QStringLiteral("y"));
+}
+
+TEST(LoginFile, a_full_disk_is_reported_and_the_old_file_kept)
+{
+    const QString path = LoginFile::defaultPath();
+    ASSERT_EQ(LoginFile::write({QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z")}, path),
+              LoginFile::WriteResult::Ok);
+    test::ScriptedUi ui;
+    {
+        const test::DiskFullAfter full(8);
+        LoginFile::writeReporting(
+            {programPath(QStringLiteral("Data.mdb")), QStringLiteral("admin"), QStringLiteral("z")});
+    }
+    EXPECT_EQ(ui.messageTexts(), QStringList{QStringLiteral("Login文件写入错误！")});
+    EXPECT_EQ(test::fileBytes(path), QByteArray("\"x\",\"y\",\"z\"\r\n"));
 }
 
 TEST(LoginFile, gb18030_file_is_read)

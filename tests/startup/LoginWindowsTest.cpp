@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
@@ -37,8 +38,9 @@ protected:
     void SetUp() override
     {
         m_db = test::TestDatabase::withSchema(db::Engine::Sqlite);
-        ASSERT_EQ(startup::LoginFile::write({m_db->dataSource(), QStringLiteral("Admin"), m_db->dataSource()}),
-                  startup::LoginFile::WriteResult::Ok);
+        ASSERT_EQ(
+            startup::LoginFile::write({m_db->dataSource(), QStringLiteral("Admin"), m_db->dataSource()}),
+            startup::LoginFile::WriteResult::Ok);
         setAccount(QStringLiteral("ADMIN"), QStringLiteral("Secret"));
         startup::setApplicantEditorOpener([this](Session&, const QString& type, int state) {
             m_editors.push_back({type, state});
@@ -170,6 +172,25 @@ TEST_F(ApplicantLoginTest, missing_database_file_shows_connection_message_and_le
     EXPECT_EQ(m_editors.size(), 1u);
 }
 
+TEST_F(ApplicantLoginTest, an_empty_database_file_is_refused_with_the_connection_message)
+{
+    const QString empty = QDir(test::programFolder()).filePath(QStringLiteral("Empty.mdb"));
+    QFile file(empty);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    ScriptedUi ui;
+    auto login = makeLogin();
+    login->Text1->setText(empty);
+    login->Text3->setText(QStringLiteral("Secret"));
+    login->DoLogin();
+    const auto msg = ui.lastMessage();
+    EXPECT_TRUE(msg.text.startsWith(QStringLiteral("Access数据库连接失败！\n错误号：26\n错误描述：")));
+    EXPECT_FALSE(msg.text.contains(QLatin1String("SysUserID")));
+    EXPECT_FALSE(m_session.MainConnection.isOpen());
+    EXPECT_TRUE(m_editors.empty());
+    EXPECT_EQ(QFileInfo(empty).size(), 0);
+}
+
 TEST_F(ApplicantLoginTest, missing_account_row_is_reported)
 {
     m_db->connection().execute(QStringLiteral("DELETE FROM SysUserID"));
@@ -262,22 +283,22 @@ TEST_F(ManagementLoginTest, without_work_mode_checks_boxes_then_reports_wrong_mo
 
 TEST_F(ManagementLoginTest, units_mode_opens_the_program_folders_database_and_its_main_window)
 {
-    // The unit-summary side works on Data.mdb beside the program.
-    {
-        db::Connection c;
-        c.open(programPath(QStringLiteral("Data.mdb")), {}, 20, true);
-        c.execute(QStringLiteral("CREATE TABLE t (RID INTEGER PRIMARY KEY)"));
-    }
+    // The unit-summary side works on Data.mdb beside the program, whatever the server box says.
+    const QString path = programPath(QStringLiteral("Data.mdb"));
+    QFile::copy(test::TestDatabase::withSchema(db::Engine::Sqlite)->dataSource(), path);
     ScriptedUi ui;
     auto login = makeLogin(startup::WorkMode::Units);
+    login->Text2->setText(QStringLiteral("admin"));
+    login->Text3->setText(QStringLiteral("123456"));
     login->DoLogin();
     ASSERT_EQ(m_opened.size(), 1u);
     EXPECT_EQ(m_opened[0], startup::WorkMode::Units);
     EXPECT_TRUE(m_session.MainConnection.isOpen());
-    EXPECT_EQ(m_session.MainConnection.filePath(), programPath(QStringLiteral("Data.mdb")));
+    EXPECT_EQ(m_session.MainConnection.filePath(), path);
     const auto written = startup::LoginFile::read();
     ASSERT_TRUE(written);
     EXPECT_EQ(written->dataSource, QStringLiteral("(Local)"));
+    EXPECT_EQ(written->userName, QStringLiteral("admin"));
 }
 
 TEST_F(ManagementLoginTest, unreachable_server_shows_server_message)
@@ -293,21 +314,83 @@ TEST_F(ManagementLoginTest, unreachable_server_shows_server_message)
     EXPECT_FALSE(m_session.MainConnection.isOpen());
 }
 
-TEST_F(ManagementLoginTest, title_mode_opens_the_server_database)
+// With a work mode the management login checks the account as the applicant login does, on the
+// database of that mode: a file named in the server box, or the server.
+class ManagementAccountTest : public test::EngineTest
 {
-    if (test::postgresServer().isEmpty())
-        GTEST_SKIP() << "no test server";
-    auto db = test::TestDatabase::empty(db::Engine::Postgres);
-    ASSERT_EQ(startup::LoginFile::write({db->dataSource(), QStringLiteral("Sa"), db->dbName()}),
-              startup::LoginFile::WriteResult::Ok);
+protected:
+    void SetUp() override
+    {
+        test::EngineTest::SetUp();
+        if (IsSkipped())
+            return;
+        m_db = test::TestDatabase::withSchema(engine());
+        m_db->connection().execute(
+            QStringLiteral("UPDATE SysUserID SET userid='ADMIN', password='Secret' WHERE OperationID='1'"));
+        ASSERT_EQ(startup::LoginFile::write({m_db->dataSource(), QStringLiteral("Sa"), m_db->dbName()}),
+                  startup::LoginFile::WriteResult::Ok);
+        startup::setMainWindowOpener([this](Session&, startup::WorkMode mode) { m_opened.push_back(mode); });
+    }
+    void TearDown() override
+    {
+        startup::setMainWindowOpener({});
+        m_session.MainConnection.close();
+    }
+
+    void login(const QString& user, const QString& password)
+    {
+        startup::Frm_Login window(m_session, startup::WorkMode::Merit);
+        window.setAttribute(Qt::WA_DeleteOnClose, false);
+        window.Text2->setText(user);
+        window.Text3->setText(password);
+        window.DoLogin();
+    }
+
+    std::unique_ptr<test::TestDatabase> m_db;
+    Session m_session;
+    std::vector<startup::WorkMode> m_opened;
+};
+
+TEST_P(ManagementAccountTest, a_work_mode_opens_its_main_window_only_for_the_stored_account)
+{
+    struct Case
+    {
+        const char* user;
+        const char* password;
+    };
+    for (const Case refused :
+         {Case{"Sa", "Secret"}, Case{"admin", "secret"}, Case{"admin", ""}, Case{"admin", "Secret "}}) {
+        SCOPED_TRACE(std::string(refused.user) + "/" + refused.password);
+        ScriptedUi ui;
+        login(QString::fromUtf8(refused.user), QString::fromUtf8(refused.password));
+        EXPECT_TRUE(m_opened.empty());
+        ASSERT_EQ(ui.messageTexts().size(), 1);
+        EXPECT_EQ(ui.lastMessage().text, QStringLiteral("用户名或密码输入错误，请重新输入！"));
+        EXPECT_EQ(ui.lastMessage().title, QStringLiteral("系统提示"));
+        EXPECT_EQ(ui.lastMessage().icon, Icon::Critical);
+        EXPECT_EQ(startup::LoginFile::read()->userName, QStringLiteral("Sa")); // not written
+    }
+
     ScriptedUi ui;
-    auto login = makeLogin(startup::WorkMode::Merit);
-    login->DoLogin();
-    ASSERT_EQ(m_opened.size(), 1u);
-    EXPECT_EQ(m_session.MainConnection.engine(), db::Engine::Postgres);
-    EXPECT_EQ(m_session.MainConnection.dbName(), db->dbName());
-    m_session.MainConnection.close();
+    login(QStringLiteral("admin"), QStringLiteral("Secret"));
+    EXPECT_TRUE(ui.messageTexts().isEmpty());
+    ASSERT_EQ(m_opened, std::vector<startup::WorkMode>{startup::WorkMode::Merit});
+    EXPECT_EQ(m_session.MainConnection.engine(), engine());
+    EXPECT_EQ(startup::LoginFile::read()->userName, QStringLiteral("admin"));
 }
+
+TEST_P(ManagementAccountTest, a_missing_account_row_is_reported_and_opens_nothing)
+{
+    m_db->connection().execute(QStringLiteral("DELETE FROM SysUserID"));
+    ScriptedUi ui;
+    login(QStringLiteral("ADMIN"), QStringLiteral("Secret"));
+    EXPECT_TRUE(m_opened.empty());
+    EXPECT_EQ(ui.lastMessage().text,
+              QStringLiteral("在【SysUserID】表中缺少登录信息！\n错误号：\n错误描述：\n"));
+    EXPECT_EQ(ui.lastMessage().title, QStringLiteral("登录提示"));
+}
+
+ZCPS_ON_BOTH_ENGINES(ManagementAccountTest);
 
 TEST(ManagementLogin, work_mode_argument)
 {

@@ -2,9 +2,13 @@
 
 #include "db/Dialect.h"
 
-#include <QAtomicInt>
 #include <algorithm>
+#include <QAtomicInt>
+#include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlRecord>
 
@@ -17,13 +21,63 @@ QString nextConnectionName()
     return QStringLiteral("zcps-%1").arg(counter.fetchAndAddRelaxed(1));
 }
 
+bool hasDatabaseHeader(const QString& path)
+{
+    QFile file(path);
+    static const QByteArray header("SQLite format 3\0", 16);
+    return file.open(QIODevice::ReadOnly) && file.read(header.size()) == header;
+}
+
 void bindAll(QSqlQuery& query, const QVariantList& params)
 {
     for (const QVariant& value : params)
         query.addBindValue(value);
 }
 
+// Every connection that holds a Qt connection, so the application's end can close them all
+// before Qt's SQL module goes, also those of static sessions that are destroyed after it.
+struct Registry
+{
+    QMutex mutex;
+    QSet<Connection*> open;
+};
+
+Registry& registry()
+{
+    static Registry r;
+    return r;
+}
+
 } // namespace
+
+void Connection::track(bool added)
+{
+    m_added = added;
+    Registry& r = registry();
+    const QMutexLocker lock(&r.mutex);
+    if (added) {
+        static const bool arranged = [] {
+            qAddPostRoutine(&Connection::closeAll);
+            return true;
+        }();
+        Q_UNUSED(arranged)
+        r.open.insert(this);
+    } else {
+        r.open.remove(this);
+    }
+}
+
+void Connection::closeAll()
+{
+    QList<Connection*> all;
+    {
+        Registry& r = registry();
+        const QMutexLocker lock(&r.mutex);
+        all = r.open.values();
+    }
+    for (Connection* c : all)
+        c->close();
+}
 
 Connection::Connection() : m_name(nextConnectionName()) {}
 
@@ -55,16 +109,26 @@ void Connection::open(const QString& dataSource, const QString& dbName, int time
     if (isFilePath(dataSource)) {
         m_engine = Engine::Sqlite;
         const QString path = dataSource.trimmed();
-        if (!createIfMissing && !QFileInfo(path).isFile())
-            throw DbError(QStringLiteral("14"), QStringLiteral("unable to open database file: %1").arg(path),
-                          QStringLiteral("open"));
+        const bool fresh = !QFileInfo(path).isFile() || QFileInfo(path).size() == 0;
+        if (!createIfMissing) {
+            if (!QFileInfo(path).isFile())
+                throw DbError(QStringLiteral("14"),
+                              QStringLiteral("unable to open database file: %1").arg(path),
+                              QStringLiteral("open"));
+            // SQLite takes an empty file for an empty database; a database always has its header.
+            if (!hasDatabaseHeader(path))
+                throw DbError(QStringLiteral("26"), QStringLiteral("file is not a database: %1").arg(path),
+                              QStringLiteral("open"));
+        }
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        track(true);
         db.setDatabaseName(path);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(timeout * 1000));
         if (!db.open()) {
             const DbError error = DbError::fromSql(db.lastError(), QStringLiteral("open"));
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(m_name);
+            track(false);
             throw error;
         }
         // SQLite opens anything lazily; a first read tells a database from another file.
@@ -75,13 +139,18 @@ void Connection::open(const QString& dataSource, const QString& dbName, int time
             db.close();
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(m_name);
+            track(false);
             throw error;
         }
+        // A new database gets its header at once, so it opens again as a database.
+        if (fresh)
+            probe.exec(QStringLiteral("PRAGMA user_version = 0"));
         return;
     }
 
     m_engine = Engine::Postgres;
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
+    track(true);
     const QString server = dataSource.trimmed();
     if (server.compare(QStringLiteral("(local)"), Qt::CaseInsensitive) != 0 && !server.isEmpty()) {
         const int colon = server.lastIndexOf(QLatin1Char(':'));
@@ -100,6 +169,7 @@ void Connection::open(const QString& dataSource, const QString& dbName, int time
         const DbError error = DbError::fromSql(db.lastError(), QStringLiteral("open"));
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_name);
+        track(false);
         throw error;
     }
     QSqlQuery setup(db);
@@ -114,7 +184,9 @@ void Connection::setServerLogin(const QString& user, const QString& password)
 
 void Connection::close()
 {
-    if (!QSqlDatabase::contains(m_name))
+    // Touches nothing of Qt's SQL module when there is nothing to close: a static session's
+    // connection is destroyed after that module has gone.
+    if (!m_added)
         return;
     {
         QSqlDatabase db = QSqlDatabase::database(m_name, false);
@@ -126,11 +198,12 @@ void Connection::close()
     }
     m_inTransaction = false;
     QSqlDatabase::removeDatabase(m_name);
+    track(false);
 }
 
 bool Connection::isOpen() const
 {
-    return QSqlDatabase::contains(m_name) && QSqlDatabase::database(m_name, false).isOpen();
+    return m_added && QSqlDatabase::contains(m_name) && QSqlDatabase::database(m_name, false).isOpen();
 }
 
 const Dialect& Connection::dialect() const

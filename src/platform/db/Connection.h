@@ -2,17 +2,20 @@
 
 #include "db/DbError.h"
 
+#include <memory>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
-#include <memory>
-
 namespace zcps::db {
 
-enum class Engine { Sqlite, Postgres };
+enum class Engine
+{
+    Sqlite,
+    Postgres
+};
 
 class Dialect;
 
@@ -39,6 +42,9 @@ public:
     void open(const QString& dataSource, const QString& dbName = {}, int timeoutSeconds = 20,
               bool createIfMissing = false);
     void close();
+    // Closes every open connection of the process. Qt's SQL module must not outlive the application
+    // object, so this runs when it ends (also on its own: the first open arranges it).
+    static void closeAll();
     // The role and password of the next server open: the system's fixed ones unless set here
     // (only a connection to an outside database takes typed ones).
     void setServerLogin(const QString& user, const QString& password);
@@ -74,6 +80,7 @@ public:
 
 private:
     void requireOpen(const QString& purpose) const;
+    void track(bool added);
 
     QString m_name;
     QString m_dataSource;
@@ -82,6 +89,7 @@ private:
     QString m_password = QString::fromLatin1(kServerPassword);
     Engine m_engine = Engine::Sqlite;
     bool m_inTransaction = false;
+    bool m_added = false; // a Qt connection of m_name exists
 };
 
 } // namespace zcps::db

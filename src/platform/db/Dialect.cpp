@@ -24,7 +24,9 @@ public:
         }
         return {};
     }
-    QString ridColumn() const override { return QStringLiteral("RID INTEGER PRIMARY KEY"); }
+    // AUTOINCREMENT: a deleted row's key is never given again, so a copy that still holds the old
+    // row cannot write into a newer one.
+    QString ridColumn() const override { return QStringLiteral("RID INTEGER PRIMARY KEY AUTOINCREMENT"); }
     QString currentDate() const override { return QStringLiteral("date('now','localtime')"); }
     QStringList prelude() const override { return {}; }
     QString returningRid() const override { return {}; }

@@ -1,6 +1,7 @@
 #include "db/SqlNames.h"
 
 #include "db/DbError.h"
+#include "db/LikePattern.h"
 
 namespace zcps::db {
 
@@ -28,14 +29,7 @@ QString checkedName(const QString& name)
 
 QString likePrefix(const QString& prefix)
 {
-    QString escaped;
-    escaped.reserve(prefix.size() + 1);
-    for (const QChar c : prefix) {
-        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('!'))
-            escaped += QLatin1Char('!');
-        escaped += c;
-    }
-    return escaped + QLatin1Char('%');
+    return escapeLike(prefix) + QLatin1Char('%');
 }
 
 } // namespace zcps::db

@@ -1,9 +1,9 @@
 #include "docx/Package.h"
 
+#include "app/SafeFiles.h"
 #include "docx/DocxError.h"
 
 #include <memory>
-#include <QSaveFile>
 #include <zip.h>
 
 namespace zcps::docx {
@@ -136,9 +136,8 @@ QByteArray Package::write(const std::vector<Entry>& entries)
 
 void Package::saveAtomically(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw DocxError(QString::number(int(file.error())), file.errorString());
+    if (const auto error = writeWholeFile(path, bytes))
+        throw DocxError(error->code, error->text);
 }
 
 } // namespace zcps::docx

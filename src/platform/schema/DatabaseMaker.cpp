@@ -25,7 +25,9 @@ void buildInto(db::Connection& connection, DatabaseMaker::Content content)
     if (content == DatabaseMaker::Content::Template)
         SchemaBuilder::createTemplate(connection);
     else
-        SchemaBuilder::create(connection, SchemaBuilder::Options{content == DatabaseMaker::Content::Demo});
+        SchemaBuilder::create(connection,
+                              SchemaBuilder::Options{content != DatabaseMaker::Content::Main,
+                                                     content == DatabaseMaker::Content::Personal});
 }
 
 void removeFileAndJournal(const QString& path)

@@ -12,7 +12,8 @@ public:
     enum class Content
     {
         Main,
-        Demo,
+        Demo,     // the office's demo: a unit tree, persons of each type, judges
+        Personal, // an applicant's demo: the applicant unit "666" with one title and one merit applicant
         Template
     };
 

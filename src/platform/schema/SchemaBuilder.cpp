@@ -6,6 +6,7 @@
 #include "schema/SchemaSource.h"
 #include "schema/SeedTable.h"
 
+#include <algorithm>
 #include <map>
 #include <QCryptographicHash>
 #include <QDate>
@@ -111,9 +112,29 @@ QVariant boundValue(const QVariant& cell, db::ColumnType type, const SeedTable& 
     return text;
 }
 
-void insertRows(db::Connection& connection, const TableDef& table, const SeedTable& seed)
+// The unit of the applicant's personal database.
+const QString kPersonalUnit = QStringLiteral("666");
+
+// Which rows of a seed file go in: all, or (personal) those of the applicant unit, found by the
+// unit column of the set tables (B0110) or the code of the unit tables.
+std::vector<bool> rowsToKeep(const SeedTable& seed, bool personalOnly)
 {
-    if (seed.rows().empty())
+    std::vector<bool> keep(seed.rows().size(), true);
+    if (!personalOnly)
+        return keep;
+    qsizetype unitColumn = seed.columns().indexOf(QStringLiteral("B0110"));
+    if (unitColumn < 0)
+        unitColumn = seed.columns().indexOf(QStringLiteral("Code"));
+    for (std::size_t r = 0; r < keep.size(); ++r)
+        keep[r] = unitColumn >= 0 && seed.rows()[r].value(unitColumn).toString() == kPersonalUnit;
+    return keep;
+}
+
+void insertRows(db::Connection& connection, const TableDef& table, const SeedTable& seed,
+                bool personalOnly = false)
+{
+    const std::vector<bool> keep = rowsToKeep(seed, personalOnly);
+    if (std::find(keep.begin(), keep.end(), true) == keep.end())
         return;
     std::vector<db::ColumnType> types;
     QStringList names;
@@ -135,6 +156,8 @@ void insertRows(db::Connection& connection, const TableDef& table, const SeedTab
     if (!query.prepare(sql))
         throw db::DbError::fromSql(query.lastError(), sql);
     for (std::size_t r = 0; r < seed.rows().size(); ++r) {
+        if (!keep[r])
+            continue;
         const QVariantList& row = seed.rows()[r];
         for (int c = 0; c < row.size(); ++c)
             query.bindValue(c, boundValue(row.at(c), types[c], seed, r, seed.columns().at(c)));
@@ -154,7 +177,7 @@ const TableDef* findTable(const std::vector<TableDef>& tables, const QString& na
     return nullptr;
 }
 
-void build(db::Connection& connection, bool demo)
+void build(db::Connection& connection, bool demo, bool personal)
 {
     const SchemaSource& source = SchemaSource::embedded();
     db::Transaction transaction(connection);
@@ -194,7 +217,7 @@ void build(db::Connection& connection, bool demo)
             if (!table)
                 fail(QStringLiteral("demo file %1 names no table").arg(file.fileName()),
                      QStringLiteral("read the demo data"));
-            insertRows(connection, *table, file);
+            insertRows(connection, *table, file, personal);
         }
     }
     transaction.commit();
@@ -204,13 +227,13 @@ void build(db::Connection& connection, bool demo)
 
 void SchemaBuilder::create(db::Connection& connection, const Options& options)
 {
-    build(connection, options.demo);
+    build(connection, options.demo, options.personal);
 }
 
 void SchemaBuilder::createTemplate(db::Connection& connection)
 {
     // Files made from the template travel to other installations: it carries no units and no persons.
-    build(connection, false);
+    build(connection, false, false);
 }
 
 void SchemaBuilder::createTable(db::Connection& connection, const TableDef& table)

@@ -16,6 +16,8 @@ public:
     struct Options
     {
         bool demo = false; // add a small unit tree and persons of each type
+        // With demo: only what an applicant's own machine holds, the applicant unit and its persons.
+        bool personal = false;
     };
 
     // Tables, code sets, field dictionary, sets per person type, the account and the merit sort

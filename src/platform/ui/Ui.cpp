@@ -1,10 +1,11 @@
 #include "ui/Ui.h"
 
-#include <QCoreApplication>
-
+#include "app/Session.h"
 #include "db/DbError.h"
 #include "ui/WidgetService.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace zcps::ui {
@@ -69,6 +70,12 @@ std::optional<QString> inputBox(const QString& prompt, const QString& title, con
 
 FileChoice fileDialog(const FileDialog& dialog)
 {
+    // The windows' dialogs start in the program folder unless they name another.
+    if (dialog.folder.isEmpty() && !QFileInfo(dialog.proposedName).isAbsolute()) {
+        FileDialog inProgramFolder = dialog;
+        inProgramFolder.folder = programFolder();
+        return service().fileDialog(inProgramFolder);
+    }
     return service().fileDialog(dialog);
 }
 

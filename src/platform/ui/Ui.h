@@ -59,7 +59,7 @@ struct FileDialog
     QString filter;        // as the windows give it: "数据文件(*.JYK)|*.JYK" (pairs joined by "|")
     QString defaultSuffix; // "doc", "JYK"
     QString proposedName;  // file name or path proposed in the box
-    QString folder;        // starting folder; empty: the current one
+    QString folder;        // starting folder; empty: the program folder
     bool overwritePrompt = true;
 };
 

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 using namespace zcps;
 using zcps::db::Engine;
@@ -48,13 +49,27 @@ TEST(Connection, missing_file_is_reported_and_not_created)
 TEST(Connection, file_that_is_not_a_database_is_refused)
 {
     const QString path = QDir(test::programFolder()).filePath(QStringLiteral("Data.mdb"));
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QByteArray(4096, 'x'));
-    f.close();
-    db::Connection c;
-    EXPECT_THROW(c.open(path), db::DbError);
-    EXPECT_FALSE(c.isOpen());
+    // An empty file would otherwise open as an empty database.
+    for (const QByteArray& content :
+         {QByteArray(), QByteArray("\"Data.mdb\",\"Admin\"\r\n"), QByteArray(4096, 'x')}) {
+        SCOPED_TRACE(content.size());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(content);
+        f.close();
+        db::Connection c;
+        EXPECT_THROW(c.open(path), db::DbError);
+        EXPECT_FALSE(c.isOpen());
+        EXPECT_EQ(QFileInfo(path).size(), content.size()); // left as it was
+    }
+    // A database made here opens again.
+    QFile::remove(path);
+    {
+        db::Connection made;
+        made.open(path, {}, 20, /*createIfMissing=*/true);
+    }
+    db::Connection again;
+    EXPECT_NO_THROW(again.open(path));
 }
 
 TEST(Connection, data_source_kinds)

@@ -308,6 +308,23 @@ TEST_P(RecordsetTest, add_new_reads_back_the_rid)
     EXPECT_EQ(countWhere(QStringLiteral("1 = 1")), 4);
 }
 
+// A second copy holding the row it read must never write into a newer row that took over its key.
+TEST_P(RecordsetTest, a_deleted_rows_rid_is_never_given_again)
+{
+    addNumbered(3);
+    Recordset held(c(), QStringLiteral("SELECT RID, Name FROM t1 ORDER BY RID"), Lock::Optimistic);
+    held.moveLast();
+    const QVariant last = held.value(QStringLiteral("RID"));
+    m_db->openAnother()->execute(QStringLiteral("DELETE FROM t1 WHERE RID = ?"), {last});
+    add({"N", "new", 4, {}, {}});
+    EXPECT_GT(c().scalar(QStringLiteral("SELECT RID FROM t1 WHERE Name = 'new'")).toLongLong(),
+              last.toLongLong());
+
+    held.setValue(QStringLiteral("Name"), QStringLiteral("edited by the other copy"));
+    EXPECT_THROW(held.update(), db::DbError);
+    EXPECT_EQ(countWhere(QStringLiteral("Name = 'new'")), 1);
+}
+
 TEST_P(RecordsetTest, failed_batch_writes_nothing_and_stays_pending)
 {
     addNumbered(3);

@@ -95,3 +95,23 @@ TEST(DatabaseMaker, a_server_database_is_made_once_and_remade_only_when_forced)
     admin.open(server, QStringLiteral("postgres"));
     admin.execute(QStringLiteral("DROP DATABASE \"%1\" WITH (FORCE)").arg(name));
 }
+
+TEST(DatabaseMaker, a_personal_database_holds_the_applicant_unit_and_its_two_applicants_only)
+{
+    const QString path = QDir(test::programFolder()).filePath(QStringLiteral("Data.mdb"));
+    DatabaseMaker::createFile(path, DatabaseMaker::Content::Personal, false);
+    db::Connection c;
+    c.open(path);
+    auto count = [&](const QString& sql) { return c.scalar(sql).toInt(); };
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM A001A001 WHERE B0110 = '666'")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM A001A002 WHERE B0110 = '666'")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM A001A001")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM A001A002")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM A001A003")), 0); // no judges
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM A025A001 WHERE B0110 <> '666'")), 0);
+    EXPECT_GT(count(QStringLiteral("SELECT count(*) FROM A025A001")), 0);
+    for (const char* units : {"sr_PS_Department", "sr_Py_Department"})
+        EXPECT_EQ(test::allRows(c, QStringLiteral("SELECT Code FROM %1").arg(QLatin1String(units))),
+                  std::vector<QVariantList>{{QStringLiteral("666")}});
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM SysUserID")), 1); // the seed stays whole
+}

@@ -2,12 +2,14 @@
 
 #include "db/DbError.h"
 #include "ScriptedUi.h"
+#include "TestDatabase.h"
 #include "TestSupport.h"
 
-#include <QMouseEvent>
-#include <QPushButton>
-
 #include <gtest/gtest.h>
+#include <QDialogButtonBox>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QPushButton>
 
 using namespace zcps;
 
@@ -47,4 +49,31 @@ TEST(Application, reports_an_exception_from_a_handler_and_keeps_running)
     click(button);
     EXPECT_EQ(clicks, 2);
     EXPECT_EQ(ui.calls().size(), 1u);
+}
+
+// A program that ends after a login must end cleanly: its session's connection is closed while
+// the application object still lives, not by a static destructor after Qt's SQL module has gone.
+class ProgramExitTest : public test::EngineTest
+{
+};
+
+TEST_P(ProgramExitTest, a_run_that_ends_with_an_open_connection_exits_cleanly)
+{
+    auto db = test::TestDatabase::withSchema(engine());
+    QProcess probe;
+    probe.start(QStringLiteral(ZCPS_EXIT_PROBE), {db->dataSource(), db->dbName()});
+    ASSERT_TRUE(probe.waitForFinished(60000));
+    EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit) << probe.readAllStandardError().toStdString();
+    EXPECT_EQ(probe.exitCode(), 0) << probe.readAllStandardError().toStdString();
+}
+
+ZCPS_ON_BOTH_ENGINES(ProgramExitTest);
+
+TEST(Application, standard_buttons_and_dialogs_speak_chinese)
+{
+    ASSERT_TRUE(ui::Application::installQtTranslations());
+    QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Yes);
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("取消"));
+    EXPECT_TRUE(
+        QCoreApplication::translate("QFileDialog", "Look in:").startsWith(QStringLiteral("查找范围")));
 }

@@ -5,7 +5,6 @@
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
-
 #include <stdexcept>
 
 using namespace zcps;
@@ -110,4 +109,20 @@ TEST(Shorthands, ask_with_the_buttons_and_default_they_name)
     EXPECT_EQ(calls[1].title, QString());
     EXPECT_EQ(calls[2].icon, ui::Icon::Information);
     EXPECT_EQ(calls[2].title, QStringLiteral("提示"));
+}
+
+TEST(FileDialogs, start_in_the_program_folder_unless_told_otherwise)
+{
+    test::ScriptedUi ui;
+    ui::FileDialog dialog;
+    dialog.proposedName = QStringLiteral("一览表");
+    ui.expectFile(std::nullopt);
+    (void)ui::fileDialog(dialog);
+    dialog.folder = QStringLiteral("/tmp");
+    ui.expectFile(std::nullopt);
+    (void)ui::fileDialog(dialog);
+    const auto calls = ui.callsOf(test::ScriptedUi::Call::Kind::File);
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].file.folder, test::programFolder());
+    EXPECT_EQ(calls[1].file.folder, QStringLiteral("/tmp"));
 }

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <sys/resource.h>
+
+namespace zcps::test {
+
+// Makes this process's file writes fail past `bytes` per file, as on a full disk, while it lives.
+class DiskFullAfter
+{
+public:
+    explicit DiskFullAfter(rlim_t bytes);
+    ~DiskFullAfter();
+    DiskFullAfter(const DiskFullAfter&) = delete;
+    DiskFullAfter& operator=(const DiskFullAfter&) = delete;
+
+private:
+    rlimit m_old{};
+};
+
+// Files no export may replace: the program folder's database, login file, exchange template and
+// summary forms (each made with recognisable bytes where missing), and a named pipe in place of a
+// device.
+[[nodiscard]] QStringList ownFilesAndADevice();
+// The file's bytes; "<missing>" when it cannot be read.
+[[nodiscard]] QByteArray fileBytes(const QString& path);
+
+} // namespace zcps::test

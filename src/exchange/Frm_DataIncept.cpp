@@ -10,6 +10,7 @@
 #include "zip/BrellinZip.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -289,7 +290,12 @@ void Frm_DataIncept::ReceivePackage()
     Cls_Trans_Incept reader(m_session, packageDatabase());
     reader.ULbl = Label4;
     reader.UPbar = PBar;
-    reader.warn = [](const QString& text) { ui::message(text); };
+    reader.warn = [](const QString& text) {
+        // A warning waits for the user: the normal cursor while it does.
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+        const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+        ui::message(text);
+    };
     reader.setDwNo(m_unitCode);
     reader.setTypeID(m_header->personType);
     if (!reader.ConDB()) {

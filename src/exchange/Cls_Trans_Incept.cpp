@@ -304,6 +304,10 @@ void Cls_Trans_Incept::copyPersons(bool isTwoPersType, const QHash<QString, QStr
         }
         QHash<QString, QString> newIds; // old id (upper case) -> new id, for every set of this type
         QHash<QString, int> orderOf;    // old id (upper case) -> OrderID of a personal package's person
+        struct
+        {
+            QString raw, id, newId;
+        } last;
 
         shown.restart(int(packageSets.size()));
         for (const auto& [setId, description] : packageSets) {
@@ -345,16 +349,27 @@ void Cls_Trans_Incept::copyPersons(bool isTwoPersType, const QHash<QString, QStr
                         }
                     }
                 }
-                const QString oldId =
-                    columns.person >= 0 ? row.value(columns.person).toString().toUpper() : QString();
+                // A person's rows mostly follow each other: the last one's ids serve the next.
+                if (columns.person >= 0) {
+                    const QString raw = row.value(columns.person).toString();
+                    if (raw != last.raw) {
+                        last.raw = raw;
+                        last.id = raw.toUpper();
+                        last.newId.clear();
+                    }
+                }
+                const QString& oldId = last.id;
                 const QString oldUnit = columns.unit >= 0 ? row.value(columns.unit).toString() : QString();
                 if (columns.unit >= 0)
                     row.setValue(columns.unit, dwDic ? dwDic->value(oldUnit, m_dwNo) : m_dwNo);
                 if (!keepIds && columns.person >= 0 && !row.value(columns.person).isNull()) {
-                    auto it = newIds.find(oldId);
-                    if (it == newIds.end())
-                        it = newIds.insert(oldId, newPersonId());
-                    row.setValue(columns.person, *it);
+                    if (last.newId.isEmpty()) {
+                        auto it = newIds.find(oldId);
+                        if (it == newIds.end())
+                            it = newIds.insert(oldId, newPersonId());
+                        last.newId = *it;
+                    }
+                    row.setValue(columns.person, last.newId);
                 }
                 if (personal && basicSet && columns.order >= 0) {
                     auto it = orderOf.find(oldId);

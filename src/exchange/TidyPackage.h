@@ -25,7 +25,7 @@ public:
 private:
     void tidySet(const QString& setId, const QString& type);
     void renumber(const QString& table, const QString& order, bool perUnitAndPerson);
-    void reportDuplicateAppraisals(const QString& table, const QString& order, const QString& type);
+    void reportDuplicateAppraisals(const QString& table, const QString& type);
 
     db::Connection& m_package;
     ReceiveProgress m_progress;

@@ -13,6 +13,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStringEncoder>
 #include <sqlite3.h>
 
 namespace zcps::db {
@@ -236,18 +237,21 @@ private:
         case ColumnType::Date:
             break;
         }
-        const QByteArray utf8 = value.toString().toUtf8();
-        const auto needsEscape = [&utf8] {
-            for (const char special : {'\\', '\t', '\n', '\r'}) {
-                if (utf8.contains(special))
-                    return true;
-            }
-            return false;
-        };
-        if (!needsEscape()) {
-            m_buffer += utf8;
-            return;
+        // Encoded straight into the buffer; escaped only when the text holds a special character.
+        const QString text = value.toString();
+        const qsizetype start = m_buffer.size();
+        m_buffer.resize(start + text.size() * 3);
+        char* end = m_encoder.appendToBuffer(m_buffer.data() + start, text);
+        m_buffer.truncate(end - m_buffer.constData());
+        bool special = false;
+        for (qsizetype i = start; i < m_buffer.size() && !special; ++i) {
+            const char ch = m_buffer.at(i);
+            special = ch == '\\' || ch == '\t' || ch == '\n' || ch == '\r';
         }
+        if (!special)
+            return;
+        const QByteArray utf8 = m_buffer.mid(start);
+        m_buffer.truncate(start);
         for (const char ch : utf8) {
             switch (ch) {
             case '\\':
@@ -321,6 +325,7 @@ private:
     }
 
     PGconn* m_conn = nullptr;
+    QStringEncoder m_encoder{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
     std::vector<ColumnType> m_types;
     QString m_purpose;
     QByteArray m_buffer;

@@ -1,3 +1,4 @@
+#include "exchange/DataPackage.h"
 #include "exchange/ExchangeWindows.h"
 #include "exchange/Frm_DataIncept.h"
 #include "ReceiveFixture.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -257,6 +259,35 @@ TEST_P(DataInceptDialog, failed_receive_shows_the_error_and_changes_nothing)
     EXPECT_TRUE(lines[2].contains(QStringLiteral("Extra")));
     EXPECT_EQ(ui.lastMessage().title, kTitle);
     EXPECT_EQ(test::snapshot(m_session.MainConnection), before);
+}
+
+TEST_P(DataInceptDialog, a_package_whose_database_cannot_be_opened_stops_at_the_connection)
+{
+    Frm_DataIncept dialog(m_session);
+    ScriptedUi ui;
+    const QString member = QDir(test::programFolder()).filePath(QStringLiteral("bad/~Temp.mdb"));
+    QDir().mkpath(QFileInfo(member).absolutePath());
+    {
+        QFile f(member);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+    }
+    const QString file = QDir(test::programFolder()).filePath(QStringLiteral("bad.JYK"));
+    {
+        zip::BrellinZip zip;
+        ASSERT_TRUE(exchange::DataPackage::CompressWithComment(
+            zip, member, file, header("评优参评个人信息", "1", "A002").text()));
+    }
+    open(dialog, ui, file);
+    ui.expectDialog(pickUnit(QStringLiteral("0105")));
+    dialog.SelDepartment_ButtonClick(QStringLiteral("Department"));
+    ui.expectMessage(ui::Button::Yes);
+    dialog.ReceivePackage();
+    EXPECT_EQ(ui.lastMessage().title, QStringLiteral("数据连接错误"));
+    EXPECT_EQ(ui.lastMessage().icon, ui::Icon::Critical);
+    EXPECT_EQ(ui.lastMessage().text.count(QLatin1Char('\n')), 1);
+    EXPECT_EQ(column(m_session.MainConnection, QStringLiteral("SELECT count(*) FROM A001A002")),
+              QStringList{QStringLiteral("0")});
 }
 
 ZCPS_ON_BOTH_ENGINES(DataInceptDialog);

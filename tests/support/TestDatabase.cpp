@@ -77,6 +77,18 @@ QString postgresServer()
     return qEnvironmentVariable("ZCPS_TEST_PG");
 }
 
+bool serverDatabaseExists(const QString& name)
+{
+    return maintenance()
+               ->scalar(QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = ?"), {name})
+               .toInt() > 0;
+}
+
+void dropServerDatabase(const QString& name)
+{
+    maintenance()->execute(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(name));
+}
+
 TestDatabase::~TestDatabase()
 {
     m_connection.reset();
@@ -148,6 +160,22 @@ void SessionTest::SetUp()
         return;
     m_db = TestDatabase::withSchema(engine());
     m_session.MainConnection.open(m_db->dataSource(), m_db->dbName());
+}
+
+void insertRow(db::Connection& connection, const QString& table,
+               const std::vector<std::pair<const char*, QVariant>>& values)
+{
+    QStringList columns;
+    QStringList marks;
+    QVariantList params;
+    for (const auto& [column, value] : values) {
+        columns << QString::fromLatin1(column);
+        marks << QStringLiteral("?");
+        params << value;
+    }
+    connection.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                           .arg(table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+                       params);
 }
 
 std::vector<QVariantList> allRows(db::Connection& connection, const QString& sql, const QVariantList& params)

@@ -6,12 +6,17 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zcps::test {
 
 // The test server ("host:port") from $ZCPS_TEST_PG; empty when none is configured.
 [[nodiscard]] QString postgresServer();
+
+// Databases on the test server that a test made beside its own (safety copies and the like).
+[[nodiscard]] bool serverDatabaseExists(const QString& name);
+void dropServerDatabase(const QString& name);
 
 // A fresh database for one test: a temporary SQLite file, or a new database on the test server.
 // Dropped when destroyed.
@@ -53,6 +58,10 @@ protected:
 
 // Every row of a query at once: a streaming query must be read to its end before the connection
 // runs the next statement.
+// Inserts one row, every value bound.
+void insertRow(db::Connection& connection, const QString& table,
+               const std::vector<std::pair<const char*, QVariant>>& values);
+
 [[nodiscard]] std::vector<QVariantList> allRows(db::Connection& connection, const QString& sql,
                                                 const QVariantList& params = {});
 

@@ -28,4 +28,9 @@ namespace zcps::test {
 // The temporary program folder this test runs in ($ZCPS_HOME).
 [[nodiscard]] QString programFolder();
 
+// A small fixture file with the given bytes (the test fails when it cannot be written), and a
+// file's bytes (empty when it cannot be read).
+void writeFile(const QString& path, const QByteArray& bytes);
+[[nodiscard]] QByteArray readFile(const QString& path);
+
 } // namespace zcps::test

@@ -1,6 +1,7 @@
 #include "db/Connection.h"
 
 #include "db/Dialect.h"
+#include "db/SqlNames.h"
 
 #include <algorithm>
 #include <QAtomicInt>
@@ -98,6 +99,22 @@ bool Connection::isFilePath(const QString& dataSource)
     return false;
 }
 
+Connection::ServerAddress Connection::serverAddress(const QString& dataSource)
+{
+    ServerAddress address;
+    const QString server = dataSource.trimmed();
+    if (server.isEmpty() || server.compare(QStringLiteral("(local)"), Qt::CaseInsensitive) == 0)
+        return address;
+    const int colon = server.lastIndexOf(QLatin1Char(':'));
+    if (colon > 0) {
+        address.host = server.left(colon);
+        address.port = server.mid(colon + 1).toInt();
+    } else {
+        address.host = server;
+    }
+    return address;
+}
+
 void Connection::open(const QString& dataSource, const QString& dbName, int timeoutSeconds,
                       bool createIfMissing)
 {
@@ -151,16 +168,11 @@ void Connection::open(const QString& dataSource, const QString& dbName, int time
     m_engine = Engine::Postgres;
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
     track(true);
-    const QString server = dataSource.trimmed();
-    if (server.compare(QStringLiteral("(local)"), Qt::CaseInsensitive) != 0 && !server.isEmpty()) {
-        const int colon = server.lastIndexOf(QLatin1Char(':'));
-        if (colon > 0) {
-            db.setHostName(server.left(colon));
-            db.setPort(server.mid(colon + 1).toInt());
-        } else {
-            db.setHostName(server);
-        }
-    }
+    const ServerAddress address = serverAddress(dataSource);
+    if (!address.host.isEmpty())
+        db.setHostName(address.host);
+    if (address.port > 0)
+        db.setPort(address.port);
     db.setDatabaseName(dbName);
     db.setUserName(m_user);
     db.setPassword(m_password);
@@ -271,6 +283,28 @@ void Connection::begin()
     if (!db.transaction())
         throw DbError::fromSql(db.lastError(), QStringLiteral("begin transaction"));
     m_inTransaction = true;
+}
+
+void Connection::beginWithWriteLock(const QString& table)
+{
+    requireOpen(QStringLiteral("begin transaction"));
+    if (m_inTransaction)
+        throw DbError(QStringLiteral("3251"), QStringLiteral("a transaction is already open"),
+                      QStringLiteral("begin transaction"));
+    const QStringList statements = dialect().beginWithWriteLock(checkedName(table));
+    execute(statements.first());
+    m_inTransaction = true;
+    try {
+        for (qsizetype i = 1; i < statements.size(); ++i)
+            execute(statements.at(i));
+    } catch (...) {
+        try {
+            rollback();
+        } catch (...) {
+            // The lock's error is the one to report.
+        }
+        throw;
+    }
 }
 
 void Connection::commit()

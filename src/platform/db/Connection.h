@@ -37,6 +37,15 @@ public:
     // anything else is a server: "(Local)" for the local server, or host[:port].
     [[nodiscard]] static bool isFilePath(const QString& dataSource);
 
+    // Where a server data source points: "(Local)" or an empty text leave host and port unset
+    // (the local server's default socket).
+    struct ServerAddress
+    {
+        QString host;
+        int port = -1;
+    };
+    [[nodiscard]] static ServerAddress serverAddress(const QString& dataSource);
+
     // Opens a file or a server database, closing whatever was open first.
     // A missing file is an error unless createIfMissing is set (only the database tool does that).
     void open(const QString& dataSource, const QString& dbName = {}, int timeoutSeconds = 20,
@@ -48,6 +57,8 @@ public:
     // The role and password of the next server open: the system's fixed ones unless set here
     // (only a connection to an outside database takes typed ones).
     void setServerLogin(const QString& user, const QString& password);
+    [[nodiscard]] const QString& serverUser() const { return m_user; }
+    [[nodiscard]] const QString& serverPassword() const { return m_password; }
     [[nodiscard]] bool isOpen() const;
     [[nodiscard]] int state() const { return isOpen() ? 1 : 0; }
 
@@ -71,6 +82,8 @@ public:
 
     // One level of transaction, as the callers pair them; nested begin is an error.
     void begin();
+    // Begins holding the write lock of the table (see Dialect::beginWithWriteLock).
+    void beginWithWriteLock(const QString& table);
     void commit();
     void rollback();
     [[nodiscard]] bool inTransaction() const { return m_inTransaction; }

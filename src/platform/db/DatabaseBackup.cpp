@@ -1,0 +1,501 @@
+#include "db/DatabaseBackup.h"
+
+#include <filesystem>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryFile>
+#include <QThread>
+#include <system_error>
+
+namespace zcps::db {
+namespace {
+
+using Kind = BackupError::Kind;
+
+// PostgreSQL's limit for a name; a longer one would be cut silently and could meet another.
+constexpr int kMaxServerName = 63;
+// "database is being accessed by other users"
+const auto kObjectInUse = QStringLiteral("55006");
+
+std::filesystem::path fsPath(const QString& path)
+{
+    return std::filesystem::path(path.toStdU16String());
+}
+
+QString absolute(const QString& path)
+{
+    return QDir::cleanPath(QFileInfo(path.trimmed()).absoluteFilePath());
+}
+
+bool sameFile(const QString& a, const QString& b)
+{
+    const QFileInfo ia(a);
+    const QFileInfo ib(b);
+    if (ia.exists() && ib.exists())
+        return ia.canonicalFilePath() == ib.canonicalFilePath();
+    return absolute(a) == absolute(b);
+}
+
+BackupError fileError(const std::error_code& ec, const QString& what)
+{
+    return BackupError(Kind::Failed, QString::number(ec.value()),
+                       what + QStringLiteral(": ") + QString::fromStdString(ec.message()));
+}
+
+// A file beside a target, reserved empty; removed again unless it is renamed over the target.
+class TempFileBeside
+{
+public:
+    explicit TempFileBeside(const QString& target)
+    {
+        QTemporaryFile file(target + QStringLiteral(".XXXXXX.tmp"));
+        file.setAutoRemove(false);
+        if (!file.open())
+            throw BackupError(Kind::Failed, QString::number(file.error()),
+                              QStringLiteral("无法在目标文件夹中写入文件：%1（%2）")
+                                  .arg(QDir::toNativeSeparators(target), file.errorString()));
+        m_path = file.fileName();
+    }
+    ~TempFileBeside()
+    {
+        if (!m_path.isEmpty())
+            QFile::remove(m_path);
+    }
+    TempFileBeside(const TempFileBeside&) = delete;
+    TempFileBeside& operator=(const TempFileBeside&) = delete;
+
+    [[nodiscard]] const QString& path() const { return m_path; }
+
+    // One atomic step: the target is the old file or the new one at every moment. Unless the file
+    // keeps its own (a second name of another file), it takes the old one's permissions: a
+    // temporary file is private to its owner.
+    enum class Permissions
+    {
+        OfTarget,
+        Own
+    };
+    void renameOver(const QString& target, Permissions permissions = Permissions::OfTarget)
+    {
+        const QFileInfo old(target);
+        if (permissions == Permissions::OfTarget)
+            QFile::setPermissions(m_path, old.exists() ? old.permissions()
+                                                       : QFile::ReadOwner | QFile::WriteOwner |
+                                                             QFile::ReadGroup | QFile::ReadOther);
+        std::error_code ec;
+        std::filesystem::rename(fsPath(m_path), fsPath(target), ec);
+        if (ec)
+            throw fileError(ec, QDir::toNativeSeparators(target));
+        m_path.clear();
+    }
+
+private:
+    QString m_path;
+};
+
+void copyFile(const QString& from, const QString& to)
+{
+    std::error_code ec;
+    std::filesystem::copy_file(fsPath(from), fsPath(to), std::filesystem::copy_options::overwrite_existing,
+                               ec);
+    if (ec)
+        throw fileError(ec, QDir::toNativeSeparators(from));
+}
+
+// Opens a file as one of our databases and runs an SQLite check on it; requireTables also asks
+// for the system's core tables. Failures are of the given kind.
+void checkDatabaseFile(const QString& path, const QString& checkPragma, bool requireTables, Kind kind)
+{
+    if (!QFileInfo(path).isFile())
+        throw BackupError(kind, QStringLiteral("53"),
+                          QStringLiteral("文件不存在：%1").arg(QDir::toNativeSeparators(path)));
+    Connection c;
+    try {
+        c.open(path);
+        // Reading the file through a memory map makes the check markedly cheaper.
+        c.execute(QStringLiteral("PRAGMA mmap_size = 1073741824"));
+        const QString verdict = c.scalar(checkPragma).toString();
+        if (verdict != QLatin1String("ok"))
+            throw BackupError(kind, QStringLiteral("11"),
+                              QStringLiteral("数据库文件已损坏：%1").arg(verdict));
+        if (requireTables) {
+            for (const QString& table : DatabaseBackup::coreTables()) {
+                if (!c.tableExists(table))
+                    throw BackupError(kind, QStringLiteral("1"),
+                                      QStringLiteral("不是本系统的数据库文件：缺少数据表 %1").arg(table));
+            }
+        }
+    } catch (const DbError& e) {
+        throw BackupError(kind, e.code(), QStringLiteral("不是有效的数据库文件：%1").arg(e.text()));
+    }
+}
+
+// The server database of a name; our names are quoted, so they are taken exactly as given.
+QString quotedName(const QString& name)
+{
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+           QLatin1Char('"');
+}
+
+void checkServerName(const QString& name)
+{
+    if (name.toUtf8().size() > kMaxServerName)
+        throw BackupError(Kind::Failed, QStringLiteral("63"),
+                          QStringLiteral("数据库名称过长，无法恢复：%1").arg(name));
+}
+
+// A libpq connection text naming one database, so that no database name is taken for options.
+QString conninfoDatabase(const QString& name)
+{
+    QString value = name;
+    value.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+        .replace(QLatin1Char('\''), QStringLiteral("\\'"));
+    return QStringLiteral("dbname='%1'").arg(value);
+}
+
+// Waits, letting the busy panel paint and animate; the user's input waits with the job.
+void waitWithEvents(int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+        QThread::msleep(20);
+    }
+}
+
+struct ToolResult
+{
+    int exitCode = 0;
+    QString errorText;
+};
+
+ToolResult runTool(const DatabaseBackup::ToolCall& call)
+{
+    QProcess process;
+    process.setProgram(call.program);
+    process.setArguments(call.arguments);
+    process.setProcessEnvironment(call.environment);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start();
+    if (!process.waitForStarted(-1))
+        throw BackupError(Kind::ToolFailed, QStringLiteral("-1"),
+                          QStringLiteral("%1: %2").arg(call.program, process.errorString()));
+    while (process.state() != QProcess::NotRunning) {
+        if (!process.waitForFinished(50))
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    ToolResult result;
+    result.errorText = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
+    if (process.exitStatus() == QProcess::CrashExit) {
+        result.exitCode = -1;
+        if (result.errorText.isEmpty())
+            result.errorText = process.errorString();
+    } else {
+        result.exitCode = process.exitCode();
+    }
+    return result;
+}
+
+// Database errors leave a job as BackupError too, so that callers catch one kind.
+template <typename Job> void withBackupErrors(Job&& job)
+{
+    try {
+        job();
+    } catch (const DbError& e) {
+        throw BackupError(Kind::Failed, e.code(), e.text());
+    }
+}
+
+void dropDatabase(Connection& admin, const QString& name)
+{
+    admin.execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(quotedName(name)));
+}
+
+} // namespace
+
+BackupError::BackupError(Kind kind, QString code, QString text)
+    : std::runtime_error(text.toStdString()), m_kind(kind), m_code(std::move(code)), m_text(std::move(text))
+{}
+
+DatabaseBackup::DatabaseBackup(Connection& live) : DatabaseBackup(live, Options{}) {}
+
+DatabaseBackup::DatabaseBackup(Connection& live, Options options)
+    : m_live(live), m_options(std::move(options)), m_dataSource(live.dataSource()), m_dbName(live.dbName())
+{}
+
+QStringList DatabaseBackup::coreTables()
+{
+    return {QStringLiteral("sr_SourceItem"),    QStringLiteral("sr_BuiltItem"),
+            QStringLiteral("sr_BuiltCollect"),  QStringLiteral("sr_CodeItem"),
+            QStringLiteral("sr_PS_Department"), QStringLiteral("sr_Py_Department"),
+            QStringLiteral("A001A001"),         QStringLiteral("A002A001")};
+}
+
+QString DatabaseBackup::safetyCopyFile(const QString& liveFile)
+{
+    return absolute(liveFile) + QStringLiteral(".before-restore");
+}
+
+QString DatabaseBackup::safetyCopyDatabase(const QString& dbName)
+{
+    return dbName + QStringLiteral("_before_restore");
+}
+
+QString DatabaseBackup::restoringDatabase(const QString& dbName)
+{
+    return dbName + QStringLiteral("_restoring");
+}
+
+void DatabaseBackup::step(Step s) const
+{
+    if (m_options.beforeStep)
+        m_options.beforeStep(s);
+}
+
+void DatabaseBackup::backup(const QString& target)
+{
+    withBackupErrors([&] {
+        if (m_live.engine() == Engine::Postgres)
+            backupServer(target);
+        else
+            backupFile(target);
+    });
+}
+
+void DatabaseBackup::restore(const QString& source)
+{
+    withBackupErrors([&] {
+        if (m_live.engine() == Engine::Postgres)
+            restoreServer(source);
+        else
+            restoreFile(source);
+    });
+}
+
+void DatabaseBackup::backupFile(const QString& target)
+{
+    const QString path = absolute(target);
+    if (sameFile(path, m_live.filePath()))
+        throw BackupError(Kind::LiveFile, {}, QDir::toNativeSeparators(path));
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    TempFileBeside written(path);
+    step(Step::Tool);
+    // A consistent copy while the connection stays open and usable.
+    m_live.execute(QStringLiteral("VACUUM INTO ?"), {written.path()});
+    step(Step::TableCheck);
+    checkDatabaseFile(written.path(), QStringLiteral("PRAGMA quick_check"), false, Kind::Failed);
+    written.renameOver(path);
+}
+
+void DatabaseBackup::restoreFile(const QString& source)
+{
+    const QString livePath = absolute(m_live.filePath());
+    const QString sourcePath = absolute(source);
+    if (sameFile(sourcePath, livePath))
+        throw BackupError(Kind::LiveFile, {}, QDir::toNativeSeparators(sourcePath));
+    step(Step::Check);
+    checkDatabaseFile(sourcePath, QStringLiteral("PRAGMA integrity_check"), true, Kind::BadSource);
+
+    m_live.close();
+    try {
+        TempFileBeside fresh(livePath);
+        step(Step::Copy);
+        copyFile(sourcePath, fresh.path());
+
+        step(Step::SafetyCopy);
+        // A second name for the live file costs nothing and survives the rename below; where the
+        // file system has no hard links, a copy does the same.
+        const QString safety = safetyCopyFile(livePath);
+        TempFileBeside kept(safety);
+        QFile::remove(kept.path());
+        std::error_code ec;
+        std::filesystem::create_hard_link(fsPath(livePath), fsPath(kept.path()), ec);
+        if (ec)
+            copyFile(livePath, kept.path());
+        kept.renameOver(safety, TempFileBeside::Permissions::Own);
+
+        step(Step::RenameFresh);
+        fresh.renameOver(livePath);
+    } catch (...) {
+        reopenLive();
+        throw;
+    }
+    reopenLive();
+}
+
+DatabaseBackup::ToolCall DatabaseBackup::serverToolCall(const QString& program, const QStringList& options,
+                                                        const QString& database) const
+{
+    ToolCall call;
+    call.program = program;
+    call.arguments = options;
+    const Connection::ServerAddress address = Connection::serverAddress(m_dataSource);
+    if (!address.host.isEmpty())
+        call.arguments << QStringLiteral("--host=%1").arg(address.host);
+    if (address.port > 0)
+        call.arguments << QStringLiteral("--port=%1").arg(address.port);
+    call.arguments << QStringLiteral("--username=%1").arg(m_live.serverUser())
+                   << QStringLiteral("--no-password")
+                   << QStringLiteral("--dbname=%1").arg(conninfoDatabase(database));
+    call.environment = QProcessEnvironment::systemEnvironment();
+    call.environment.insert(QStringLiteral("PGPASSWORD"), m_live.serverPassword());
+    return call;
+}
+
+DatabaseBackup::ToolCall DatabaseBackup::dumpCall(const QString& file) const
+{
+    return serverToolCall(
+        m_options.pgDump,
+        {QStringLiteral("--format=custom"), QStringLiteral("--file=%1").arg(absolute(file))}, m_dbName);
+}
+
+DatabaseBackup::ToolCall DatabaseBackup::restoreCall(const QString& database, const QString& file) const
+{
+    ToolCall call = serverToolCall(
+        m_options.pgRestore, {QStringLiteral("--no-owner"), QStringLiteral("--exit-on-error")}, database);
+    call.arguments << absolute(file);
+    return call;
+}
+
+namespace {
+
+// pg_restore reads the archive's table of contents: a file that is no dump of ours fails here.
+ToolResult listArchive(const QString& pgRestore, const QString& file)
+{
+    DatabaseBackup::ToolCall call;
+    call.program = pgRestore;
+    call.arguments << QStringLiteral("--list") << absolute(file);
+    call.environment = QProcessEnvironment::systemEnvironment();
+    return runTool(call);
+}
+
+} // namespace
+
+void DatabaseBackup::backupServer(const QString& target)
+{
+    const QString path = absolute(target);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    TempFileBeside written(path);
+    step(Step::Tool);
+    const ToolResult dumped = runTool(dumpCall(written.path()));
+    if (dumped.exitCode != 0)
+        throw BackupError(Kind::ToolFailed, QString::number(dumped.exitCode), dumped.errorText);
+    step(Step::TableCheck);
+    const ToolResult listed = listArchive(m_options.pgRestore, written.path());
+    if (listed.exitCode != 0)
+        throw BackupError(Kind::ToolFailed, QString::number(listed.exitCode), listed.errorText);
+    written.renameOver(path);
+}
+
+void DatabaseBackup::restoreServer(const QString& source)
+{
+    const QString sourcePath = absolute(source);
+    checkServerName(safetyCopyDatabase(m_dbName));
+    step(Step::Check);
+    if (!QFileInfo(sourcePath).isFile())
+        throw BackupError(Kind::BadSource, QStringLiteral("53"),
+                          QStringLiteral("文件不存在：%1").arg(QDir::toNativeSeparators(sourcePath)));
+    const ToolResult listed = listArchive(m_options.pgRestore, sourcePath);
+    if (listed.exitCode != 0)
+        throw BackupError(Kind::BadSource, QString::number(listed.exitCode),
+                          QStringLiteral("不是有效的备份文件：%1").arg(listed.errorText));
+
+    Connection admin;
+    admin.setServerLogin(m_live.serverUser(), m_live.serverPassword());
+    admin.open(m_dataSource, QStringLiteral("postgres"));
+    const QString fresh = restoringDatabase(m_dbName);
+    dropDatabase(admin, fresh);
+    admin.execute(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0").arg(quotedName(fresh)));
+    try {
+        step(Step::Tool);
+        const ToolResult restored = runTool(restoreCall(fresh, sourcePath));
+        if (restored.exitCode != 0)
+            throw BackupError(Kind::ToolFailed, QString::number(restored.exitCode), restored.errorText);
+
+        step(Step::TableCheck);
+        {
+            Connection check;
+            check.setServerLogin(m_live.serverUser(), m_live.serverPassword());
+            check.open(m_dataSource, fresh);
+            for (const QString& table : coreTables()) {
+                if (!check.tableExists(table))
+                    throw BackupError(Kind::BadSource, QStringLiteral("1"),
+                                      QStringLiteral("不是本系统的数据库备份：缺少数据表 %1").arg(table));
+            }
+        }
+        m_live.close();
+        swapServerDatabases(admin);
+    } catch (...) {
+        try {
+            dropDatabase(admin, fresh);
+        } catch (const DbError&) {
+            // A leftover is dropped by the next restore.
+        }
+        if (!m_live.isOpen())
+            reopenLive();
+        throw;
+    }
+    reopenLive();
+}
+
+void DatabaseBackup::swapServerDatabases(Connection& admin)
+{
+    const QString live = quotedName(m_dbName);
+    const QString kept = quotedName(safetyCopyDatabase(m_dbName));
+    const QString fresh = quotedName(restoringDatabase(m_dbName));
+    admin.execute(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(kept));
+
+    step(Step::RenameLive);
+    // Other sessions (judging clients) are never cut off: the rename waits for them or gives up.
+    // The server itself would wait five seconds for them on each attempt; asking first keeps the
+    // attempts about a second apart.
+    for (int attempt = 1;; ++attempt) {
+        try {
+            const int others =
+                admin
+                    .scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = ? "
+                                           "AND backend_type = 'client backend'"),
+                            {m_dbName})
+                    .toInt();
+            if (others > 0)
+                throw DbError(kObjectInUse,
+                              QStringLiteral("database \"%1\" is being accessed by %2 other session(s)")
+                                  .arg(m_dbName)
+                                  .arg(others));
+            admin.execute(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(live, kept));
+            break;
+        } catch (const DbError& e) {
+            if (e.code() != kObjectInUse)
+                throw;
+            if (attempt >= m_options.swapAttempts)
+                throw BackupError(Kind::InUse, e.code(), e.text());
+            if (m_options.waitBeforeRetry)
+                m_options.waitBeforeRetry();
+            else
+                waitWithEvents(m_options.swapWaitMs);
+        }
+    }
+    try {
+        step(Step::RenameFresh);
+        admin.execute(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(fresh, live));
+    } catch (...) {
+        admin.execute(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(kept, live));
+        throw;
+    }
+}
+
+void DatabaseBackup::reopenLive()
+{
+    try {
+        m_live.open(m_dataSource, m_dbName);
+    } catch (const DbError& e) {
+        throw BackupError(Kind::Reopen, e.code(), e.text());
+    }
+}
+
+} // namespace zcps::db

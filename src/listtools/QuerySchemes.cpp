@@ -1,6 +1,7 @@
 #include "listtools/QuerySchemes.h"
 
 #include "listtools/Frm_QueryMain.h"
+#include "listtools/Frm_ZCPS_TJMain.h"
 #include "ui/Ui.h"
 #include "ui/WindowFactories.h"
 
@@ -55,6 +56,11 @@ void registerListToolWindows(ui::WindowFactories& factories)
             });
             return list;
         });
+    // The statistics window of the title main window; the main windows set no member.
+    factories.add(QStringLiteral("Frm_ZCPS_TJMain"),
+                  [](Session& session, const QVariantMap&, QWidget* parent) {
+                      return new Frm_ZCPS_TJMain(session, parent);
+                  });
 }
 
 } // namespace zcps::listtools

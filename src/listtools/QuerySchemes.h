@@ -25,7 +25,8 @@ using QueryResultHandler = std::function<void(const QString& name, const db::Bou
 void openQuerySchemes(Session& session, const QString& typeId, const QueryResultHandler& handler,
                       QWidget* parent = nullptr);
 
-// Registers "Frm_QueryMain" (member UTypeid, "A001" when not given). A run is handed to the
+// Registers "Frm_QueryMain" (member UTypeid, "A001" when not given) and the statistics window
+// "Frm_ZCPS_TJMain" (no member). A run is handed to the
 // handler set by setUnitSummaryQueryHandler, which the unit-summary person list provides.
 void registerListToolWindows(ui::WindowFactories& factories);
 void setUnitSummaryQueryHandler(QueryResultHandler handler);

@@ -97,28 +97,31 @@ db::BoundQuery StatisticsCounter::rowStatement(const StatisticsFormulas& formula
 {
     const StatisticsArea& area = formulas.area();
     const StatisticsFormula* rowFormula = formulas.rowFormula(row);
-    const StatisticsFormula* tableWide = formulas.tableWide();
-    const QString pattern = db::likePrefix(unitCode);
-    db::BoundQuery statement;
+    const auto in = [](const StatisticsFormula& f) -> QString {
+        return QStringLiteral("A0100 in (") + f.expression.trimmed() + QLatin1Char(')');
+    };
+    // Every cell of a row shares the unit, the row condition and the table-wide condition: one scan
+    // of the persons they select, each cell counting those its column condition selects as well.
+    QString where = QStringLiteral("B0110 LIKE ? ESCAPE '!'");
+    if (rowFormula)
+        where += QStringLiteral(" and ") + in(*rowFormula);
+    if (const StatisticsFormula* tableWide = formulas.tableWide())
+        where += QStringLiteral(" and ") + in(*tableWide);
     QStringList cells;
     for (int col = area.colBegin; col <= area.colEnd; ++col) {
         const StatisticsFormula* columnFormula = formulas.columnFormula(col);
         const QString name = QStringLiteral("c%1").arg(col - area.colBegin + 1);
-        if (!rowFormula && !columnFormula) {
+        if (columnFormula)
+            cells << QStringLiteral("Coalesce(Sum(Case When %1 Then 1 Else 0 End), 0) as %2")
+                         .arg(in(*columnFormula), name);
+        else if (rowFormula)
+            cells << QStringLiteral("Count(A0100) as ") + name;
+        else
             cells << QStringLiteral("0 as ") + name;
-            continue;
-        }
-        QString where = QStringLiteral("B0110 LIKE ? ESCAPE '!'");
-        statement.values << pattern;
-        for (const StatisticsFormula* f : {rowFormula, columnFormula, tableWide}) {
-            if (f)
-                where += QStringLiteral(" and A0100 in (") + f->expression.trimmed() + QLatin1Char(')');
-        }
-        cells
-            << QStringLiteral("(Select Count(A0100) from %1 where %2) as %3").arg(m_personTable, where, name);
     }
-    statement.sql = QStringLiteral("Select ") + cells.join(QStringLiteral(", "));
-    return statement;
+    return {QStringLiteral("Select %1 from %2 where %3")
+                .arg(cells.join(QStringLiteral(", ")), m_personTable, where),
+            {db::likePrefix(unitCode)}};
 }
 
 bool StatisticsCounter::count(const StatisticsFormulas& formulas, const QString& unitCode,

@@ -14,7 +14,7 @@ class Connection;
 namespace zcps::listtools {
 
 // Counts the persons of a unit's subtree for every cell of a statistics table: one statement per
-// data-area row, each cell a scalar sub-query. A cell counts the persons of the unit (bound prefix)
+// data-area row, one value per cell. A cell counts the persons of the unit (bound prefix)
 // whose id its row condition, its column condition and the table-wide condition all select; a cell
 // with neither a row nor a column condition is 0.
 //
@@ -28,7 +28,7 @@ public:
     // DbError naming the formula's QueryID unless its expression is one SELECT.
     static void checkExpression(const StatisticsFormula& formula);
 
-    // The statement of one data-area row: "Select (...) as c1, (...) as c2, ...", one value per column.
+    // The statement of one data-area row: "Select ... as c1, ... as c2, ...", one value per column.
     [[nodiscard]] db::BoundQuery rowStatement(const StatisticsFormulas& formulas, int row,
                                               const QString& unitCode) const;
 

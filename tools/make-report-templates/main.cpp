@@ -324,7 +324,7 @@ ReportWorkbook statisticsTable(const QString& title, const QStringList& subjects
     sheet.page.landscape = columns > 9;
     sheet.setColumnWidth(1, 72);
     for (int c = 2; c <= columns; ++c)
-        sheet.setColumnWidth(c, 52);
+        sheet.setColumnWidth(c, 62);
 
     const auto put = [&](int col, int row, const QString& text, int alignment, bool border, bool fixed) {
         ReportCell& cell = *sheet.cell(col, row);

@@ -150,8 +150,15 @@ TEST_P(StatisticsWindowTest, counts_saves_and_reloads_a_unit)
         m_session.MainConnection.scalar(QStringLiteral("select TableData from BB_TableData")).toString(),
         QStringLiteral("1,1,0,0,1,0,0,0;1,0,1,0,0,1,0,0;1,1,0,1,0,0,0,0;3,2,1,1,1,1,0,0;"));
 
+    // Row labels hidden from the view menu stay hidden on a template opened again.
+    QAction* rowLabels = m_window->findChild<QAction*>(QStringLiteral("mnu_Rowsign"));
+    rowLabels->trigger();
+    EXPECT_FALSE(rowLabels->isChecked());
+    EXPECT_FALSE(m_window->Cell1->workbook().sheet(0)->showRowLabels);
+
     // Refresh: the bare template, no unit.
     toolbar("Refresh");
+    EXPECT_FALSE(m_window->Cell1->workbook().sheet(0)->showRowLabels);
     EXPECT_TRUE(m_window->unitCode().isEmpty());
     EXPECT_EQ(m_window->windowTitle(), QStringLiteral("统计报表 — 【") + kTable1 + QStringLiteral("】"));
     EXPECT_EQ(cell(2, 8), QString());

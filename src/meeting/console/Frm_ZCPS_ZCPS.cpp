@@ -42,7 +42,8 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text)
 Frm_ZCPS_ZCPS::Frm_ZCPS_ZCPS(Session& session, const panel::EvaluationKind& kind, const MeetingInfo& meeting,
                              QWidget* parent)
     : QWidget(parent), m_session(session), m_kind(kind), m_meeting(meeting),
-      m_clock([] { return QTime::currentTime(); }), m_today([] { return QDate::currentDate(); })
+      m_status(session.MainConnection, kind), m_clock([] { return QTime::currentTime(); }),
+      m_today([] { return QDate::currentDate(); })
 {
     setObjectName(kind.consoleName);
     setWindowTitle(kind.consoleCaption);
@@ -114,7 +115,7 @@ Frm_ZCPS_ZCPS::Frm_ZCPS_ZCPS(Session& session, const panel::EvaluationKind& kind
     layout->setMenuBar(menuBar);
     layout->addWidget(header);
     layout->addLayout(body, 1);
-    resize(1000, 620);
+    resize(1060, 620);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -166,12 +167,12 @@ void Frm_ZCPS_ZCPS::SetupResultGrid()
         FpSp->setColumnHeading(col, headings.at(col - 1));
         FpSp->setColumnLocked(col, true);
     }
-    FpSp->setColumnWidth(1, 8);
-    FpSp->setColumnWidth(2, 10);
+    FpSp->setColumnWidth(1, 7);
+    FpSp->setColumnWidth(2, 9);
     FpSp->setColumnWidth(3, 5);
-    FpSp->setColumnFill(4, 18, 1);
+    FpSp->setColumnFill(4, 14, 1);
     for (int col = 5; col <= kColumns; ++col)
-        FpSp->setColumnWidth(col, 10);
+        FpSp->setColumnWidth(col, 9);
 }
 
 void Frm_ZCPS_ZCPS::setProgress(int value, int maximum)
@@ -228,7 +229,7 @@ void Frm_ZCPS_ZCPS::cmdStart_Click()
 
 void Frm_ZCPS_ZCPS::Timer1_Timer()
 {
-    m_tick = VoterStatus(m_session.MainConnection, m_kind).read(m_meeting.panel, m_meeting.judges);
+    m_tick = m_status.read(m_meeting.panel, m_meeting.judges);
     if (!m_kind.isTitle() && m_tick.notVoted == 0)
         Timer1->stop();
     CurDynamicInfo->setText(VoterStatus::dynamicInfo(m_meeting.judges, m_tick));

@@ -83,6 +83,7 @@ private:
     Session& m_session;
     const panel::EvaluationKind& m_kind;
     MeetingInfo m_meeting;
+    VoterStatus m_status;
     VoterStatus::Tick m_tick;
     int m_currentRow = 0;
     std::function<QTime()> m_clock;

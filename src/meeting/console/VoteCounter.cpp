@@ -5,6 +5,7 @@
 #include "meeting/console/MeetingInfo.h"
 #include "meeting/console/PanelCodes.h"
 #include "meeting/console/PassRule.h"
+#include "meeting/console/PreparedStatement.h"
 
 #include <array>
 #include <QHash>
@@ -116,13 +117,14 @@ VoteCounter::Outcome VoteCounter::CountVotes(const MeetingInfo& meeting, const Q
                   .arg(m_kind.candidateTable, m_kind.agreeColumn, m_kind.disagreeColumn, m_kind.abstainColumn,
                        m_kind.judgesColumn, m_kind.resultColumn);
     const QString date = dates::toStorage(today);
+    PreparedStatement statement(m_connection, update);
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const std::array<int, 3> tally = tallies.value(persons.at(i).toLower(), {0, 0, 0});
         QVariantList params{QString::number(tally[0]), QString::number(tally[1]), QString::number(tally[2])};
         if (merit)
             params << date;
         params << meeting.judges << PassRule::decision(tally[0], meeting.judges) << rows.at(i);
-        m_connection.execute(update, params);
+        statement.run(params);
         if (progress)
             progress(int(i + 1), int(rows.size()));
     }

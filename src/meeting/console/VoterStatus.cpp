@@ -1,6 +1,7 @@
 #include "meeting/console/VoterStatus.h"
 
 #include "db/Connection.h"
+#include "meeting/console/PreparedStatement.h"
 
 #include <QSqlQuery>
 
@@ -10,14 +11,20 @@ VoterStatus::VoterStatus(db::Connection& connection, const panel::EvaluationKind
     : m_connection(connection), m_kind(kind)
 {}
 
-VoterStatus::Tick VoterStatus::read(int panel, int judges) const
+VoterStatus::~VoterStatus() = default;
+
+VoterStatus::Tick VoterStatus::read(int panel, int judges)
 {
-    const QString count = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE SenateId = ? AND %2 = '1'");
+    if (!m_loggedIn) {
+        const QString count = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE SenateId = ? AND %2 = '1'");
+        m_loggedIn = std::make_unique<PreparedStatement>(
+            m_connection, count.arg(m_kind.accountTable, QStringLiteral("EnterSign")));
+        m_voted = std::make_unique<PreparedStatement>(
+            m_connection, count.arg(m_kind.accountTable, QStringLiteral("BallotSign")));
+    }
     Tick tick;
-    tick.loggedIn =
-        m_connection.scalar(count.arg(m_kind.accountTable, QStringLiteral("EnterSign")), {panel}).toInt();
-    tick.voted =
-        m_connection.scalar(count.arg(m_kind.accountTable, QStringLiteral("BallotSign")), {panel}).toInt();
+    tick.loggedIn = m_loggedIn->scalar({panel}).toInt();
+    tick.voted = m_voted->scalar({panel}).toInt();
     tick.notVoted = judges - tick.voted;
     return tick;
 }

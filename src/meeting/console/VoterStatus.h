@@ -2,6 +2,7 @@
 
 #include "panel/EvaluationKind.h"
 
+#include <memory>
 #include <QList>
 #include <QString>
 #include <QTime>
@@ -11,6 +12,8 @@ class Connection;
 }
 
 namespace zcps::meeting {
+
+class PreparedStatement;
 
 // The judges of a panel by state: the console's two counts at each tick, and the accounts the
 // voter status list shows and releases.
@@ -36,8 +39,10 @@ public:
     };
 
     VoterStatus(db::Connection& connection, const panel::EvaluationKind& kind);
+    ~VoterStatus();
 
-    [[nodiscard]] Tick read(int panel, int judges) const;
+    // The two counts of a tick; their statements are prepared at the first tick.
+    [[nodiscard]] Tick read(int panel, int judges);
     // The accounts of a view, in the order the database returns them; a view outside 1-3 lists
     // nothing.
     [[nodiscard]] QList<Account> accounts(int panel, int view) const;
@@ -52,6 +57,8 @@ public:
 private:
     db::Connection& m_connection;
     const panel::EvaluationKind& m_kind;
+    std::unique_ptr<PreparedStatement> m_loggedIn;
+    std::unique_ptr<PreparedStatement> m_voted;
 };
 
 } // namespace zcps::meeting

@@ -33,7 +33,7 @@ Frm_ZCPS_EditPsResult::Frm_ZCPS_EditPsResult(Session& session, const panel::Eval
         Lvw->setHeaderLabels(
             {QStringLiteral("评审年度"), QStringLiteral("评审专业资格"), QStringLiteral("评审学科")});
         Lvw->header()->resizeSection(0, 70);
-        Lvw->header()->resizeSection(1, 150);
+        Lvw->header()->resizeSection(1, 240);
     } else {
         Lvw->setHeaderLabels({QStringLiteral("评审年度"), QStringLiteral("参评荣誉称号")});
         Lvw->header()->resizeSection(0, 70);
@@ -71,7 +71,7 @@ Frm_ZCPS_EditPsResult::Frm_ZCPS_EditPsResult(Session& session, const panel::Eval
     layout->addLayout(top);
     layout->addWidget(FpSp, 1);
     layout->addWidget(PBar);
-    resize(500, 560);
+    resize(600, 560);
 
     SetupResultEditGrid();
     connect(Lvw, &QTreeWidget::itemDoubleClicked, this,

@@ -1,6 +1,7 @@
 #include "shell/OfficeWindows.h"
 
 #include "exchange/ExchangeWindows.h"
+#include "judging/JudgingWindows.h"
 #include "lists/ListWindows.h"
 #include "listtools/QuerySchemes.h"
 #include "panel/PanelWindows.h"
@@ -28,6 +29,7 @@ void installOfficeWindows()
     sheets::registerSheetWindows(factories);
     panel::registerPanelWindows(factories);
     exchange::registerExchangeWindows(factories);
+    judging::registerJudgingWindows(factories);
 }
 
 QWidget* createMainWindow(Session& session, startup::WorkMode mode)

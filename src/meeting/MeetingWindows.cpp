@@ -1,6 +1,7 @@
 #include "meeting/MeetingWindows.h"
 
 #include "meeting/console/Frm_ZCPS_ZCPS.h"
+#include "meeting/results/Frm_Data_RS.h"
 #include "meeting/results/Frm_ZCPS_EditPsResult.h"
 #include "ui/WindowFactories.h"
 
@@ -17,6 +18,9 @@ void registerMeetingWindows(ui::WindowFactories& factories)
                       [kind](Session& session, const QVariantMap&, QWidget* parent) {
                           return createResultEditor(session, *kind, parent);
                       });
+        factories.add(kind->restoreName, [kind](Session& session, const QVariantMap&, QWidget* parent) {
+            return createBallotRestore(session, *kind, parent);
+        });
     }
 }
 

@@ -1,6 +1,7 @@
 #include "shell/OfficeWindows.h"
 
 #include "exchange/ExchangeWindows.h"
+#include "judging/JudgingWindows.h"
 #include "lists/ListWindows.h"
 #include "listtools/QuerySchemes.h"
 #include "meeting/MeetingWindows.h"
@@ -29,6 +30,7 @@ void installOfficeWindows()
     sheets::registerSheetWindows(factories);
     panel::registerPanelWindows(factories);
     exchange::registerExchangeWindows(factories);
+    judging::registerJudgingWindows(factories);
     meeting::registerMeetingWindows(factories);
 }
 

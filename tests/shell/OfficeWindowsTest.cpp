@@ -26,8 +26,7 @@ protected:
 // A twin pair shares one class, so a window is known by its object name when its class is not its own.
 QString windowName(const QWidget& window)
 {
-    const QString cls =
-        QString::fromLatin1(window.metaObject()->className()).section(QStringLiteral("::"), -1);
+    const QString cls = QString::fromLatin1(window.metaObject()->className()).section(QStringLiteral("::"), -1);
     return cls.startsWith(QLatin1String("Frm_")) && window.objectName().startsWith(QLatin1String("Frm_"))
                ? window.objectName()
                : cls;
@@ -44,29 +43,19 @@ TEST_P(OfficeWindowsTest, each_installed_factory_opens_the_window_of_its_name)
 
     // The windows that exist today; each later subsystem adds its row here.
     const QStringList expected{
-        QStringLiteral("Frm_UserManage"),
-        QStringLiteral("Frm_ZCPS_CodeManage"),
-        QStringLiteral("Frm_Hzb_Syndic"),
-        QStringLiteral("Frm_DepartmentManage"),
-        QStringLiteral("Frm_QueryMain"),
-        QStringLiteral("Frm_Backup"),
+        QStringLiteral("Frm_UserManage"), QStringLiteral("Frm_ZCPS_CodeManage"),
+        QStringLiteral("Frm_Hzb_Syndic"), QStringLiteral("Frm_DepartmentManage"),
+        QStringLiteral("Frm_QueryMain"),  QStringLiteral("Frm_Backup"),
         QStringLiteral("Frm_Restore"),
-        QStringLiteral("Frm_ZCPS_PersList"),
-        QStringLiteral("Frm_Hzb_PersList"),
-        QStringLiteral("Frm_ZCPS_SetSenate"),
-        QStringLiteral("Frm_ZCPY_SetSenate"),
-        QStringLiteral("Frm_ZCPS_ChooseSyndic"),
-        QStringLiteral("Frm_ZCPY_ChooseSyndic"),
-        QStringLiteral("Frm_ZCPS_AddBlackSign"),
-        QStringLiteral("Frm_ZCPY_AddBlackSign"),
-        QStringLiteral("Frm_ZCPS_SetSyndicPassWord"),
-        QStringLiteral("Frm_ZCPY_SetSyndicPassWord"),
-        QStringLiteral("Frm_ZCPS_SetSysInfo"),
-        QStringLiteral("Frm_ZCPY_SetSysInfo"),
-        QStringLiteral("Frm_DataIncept"),
-        QStringLiteral("Frm_ZCPS_TJMain"),
-        QStringLiteral("Frm_ZCPS_ZCPS"),
-        QStringLiteral("Frm_ZCPY_PYPS"),
+        QStringLiteral("Frm_ZCPS_PersList"), QStringLiteral("Frm_Hzb_PersList"),
+        QStringLiteral("Frm_ZCPS_SetSenate"), QStringLiteral("Frm_ZCPY_SetSenate"),
+        QStringLiteral("Frm_ZCPS_ChooseSyndic"), QStringLiteral("Frm_ZCPY_ChooseSyndic"),
+        QStringLiteral("Frm_ZCPS_AddBlackSign"), QStringLiteral("Frm_ZCPY_AddBlackSign"),
+        QStringLiteral("Frm_ZCPS_SetSyndicPassWord"), QStringLiteral("Frm_ZCPY_SetSyndicPassWord"),
+        QStringLiteral("Frm_ZCPS_SetSysInfo"), QStringLiteral("Frm_ZCPY_SetSysInfo"),
+        QStringLiteral("Frm_DataIncept"), QStringLiteral("Frm_ZCPS_TJMain"),
+        QStringLiteral("Frm_PS_Login"),
+        QStringLiteral("Frm_ZCPS_ZCPS"), QStringLiteral("Frm_ZCPY_PYPS"),
     };
     // The meeting consoles open on the current meeting only.
     for (const char* side : {"ZC", "PY"}) {

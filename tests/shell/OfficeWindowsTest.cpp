@@ -48,6 +48,7 @@ TEST_P(OfficeWindowsTest, each_installed_factory_opens_the_window_of_its_name)
         QStringLiteral("Frm_QueryMain"),  QStringLiteral("Frm_Backup"),
         QStringLiteral("Frm_Restore"),
         QStringLiteral("Frm_ZCPS_PersList"), QStringLiteral("Frm_Hzb_PersList"),
+        QStringLiteral("Frm_ZCPY_PersList"), QStringLiteral("Frm_ZCPY_SetOrder"),
         QStringLiteral("Frm_ZCPS_SetSenate"), QStringLiteral("Frm_ZCPY_SetSenate"),
         QStringLiteral("Frm_ZCPS_ChooseSyndic"), QStringLiteral("Frm_ZCPY_ChooseSyndic"),
         QStringLiteral("Frm_ZCPS_AddBlackSign"), QStringLiteral("Frm_ZCPY_AddBlackSign"),

@@ -416,7 +416,7 @@ void Frm_PersList::Tv_NodeClick(QTreeWidgetItem* node)
     }
     mnu_UpdateBatch->setEnabled(true);
     persListRs.close();
-    m_listQuery = PersonListQueries(m_side, m_typeId, m_session.MeritOrderClause)
+    m_listQuery = PersonListQueries(m_side, m_typeId, m_session.MeritOrderClause, &m_session.MainConnection)
                       .unitListing(UnitTreeLoader::unitCode(node));
     relistUnit();
 }
@@ -632,7 +632,8 @@ void Frm_PersList::addPerson()
     openEditor(QString(), code);
     // The chosen unit is listed, with the new person in its place.
     m_nodeKey = UnitTreeLoader::keyOf(node);
-    m_listQuery = PersonListQueries(m_side, m_typeId, m_session.MeritOrderClause).unitListing(code);
+    m_listQuery = PersonListQueries(m_side, m_typeId, m_session.MeritOrderClause, &m_session.MainConnection)
+                      .unitListing(code);
     relistUnit();
 }
 
@@ -731,7 +732,8 @@ void Frm_PersList::ShowColligationQueryResult(const QString& QueryName, const db
     persQueryRs.close();
     if (!Sqlstr.isEmpty()) {
         const db::BoundQuery persons =
-            PersonListQueries(m_side, m_typeId, MeritOrderClause::ensureLoaded(m_session))
+            PersonListQueries(m_side, m_typeId, MeritOrderClause::ensureLoaded(m_session),
+                              &m_session.MainConnection)
                 .queryResult(Sqlstr);
         persQueryRs.open(m_session.MainConnection, persons.sql, db::Recordset::Lock::ReadOnly,
                          persons.values);

@@ -30,9 +30,15 @@ QString likeAnywhere(const QString& text)
 } // namespace
 
 PersonListQueries::PersonListQueries(const PersonListSide& side, const QString& typeId,
-                                     const QString& meritOrderClause)
-    : m_side(side), m_typeId(typeId), m_orderClause(meritOrderClause)
+                                     const QString& meritOrderClause, db::Connection* connection)
+    : m_side(side), m_typeId(typeId), m_orderClause(meritOrderClause), m_connection(connection)
 {}
+
+QString PersonListQueries::meritOrder() const
+{
+    return m_connection ? MeritOrderClause::orderList(m_orderClause, *m_connection, personTable())
+                        : MeritOrderClause::orderList(m_orderClause);
+}
 
 bool PersonListQueries::meritApplicants() const
 {
@@ -53,7 +59,7 @@ db::BoundQuery PersonListQueries::unitListing(const QString& unitCode) const
         const QString code = unitCode.trimmed();
         return {QStringLiteral("Select a001.* from %1 a001 left join sr_CodeItem sss on sss.CodeID='ac' and "
                                "sss.Code=a001.A0164 where %2 order by %3")
-                    .arg(personTable(), unit, MeritOrderClause::orderList(m_orderClause)),
+                    .arg(personTable(), unit, meritOrder()),
                 {m_side.subtreeListing ? QVariant(db::likePrefix(code)) : QVariant(code)}};
     }
     const QStringList keys =
@@ -69,7 +75,7 @@ db::BoundQuery PersonListQueries::queryResult(const db::BoundQuery& ids) const
     if (meritApplicants()) {
         return {QStringLiteral("Select a001.* from %1 a001 left join sr_CodeItem sss on sss.CodeID='ac' and "
                                "sss.Code=a001.A0164 where a001.A0100 in (%2) order by %3")
-                    .arg(personTable(), ids.sql, MeritOrderClause::orderList(m_orderClause)),
+                    .arg(personTable(), ids.sql, meritOrder()),
                 ids.values};
     }
     QStringList keys;

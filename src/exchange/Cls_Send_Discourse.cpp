@@ -165,17 +165,9 @@ bool Cls_Send_Discourse::CopyDiscourseData()
     }
 }
 
-void exportPaperData(Session& session, QWidget* parent)
+bool sendDiscourseToBs(Session& session)
 {
-    if (!hasPaper(session)) {
-        ui::message(QStringLiteral("当前系统中无【论文评审数据】！"), kTitle, ui::Icon::Warning);
-        return;
-    }
-    Cls_Send_Discourse exporter(session, parent);
-    if (exporter.SendDiscourseToBs())
-        ui::message(QStringLiteral("数据导出成功！"), kTitle, ui::Icon::Information);
-    else
-        ui::message(QStringLiteral("数据导出失败！"), kTitle, ui::Icon::Information);
+    return Cls_Send_Discourse(session).SendDiscourseToBs();
 }
 
 } // namespace zcps::exchange

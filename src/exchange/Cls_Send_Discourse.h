@@ -34,8 +34,7 @@ private:
     QWidget* m_parent;
 };
 
-// The main windows' "发送论文数据": refuses when there is no paper, runs the export and reports the
-// result (title "论文数据发送").
-void exportPaperData(Session& session, QWidget* parent = nullptr);
+// The main windows' paper export job: one export on a new object; true when it was written.
+bool sendDiscourseToBs(Session& session);
 
 } // namespace zcps::exchange

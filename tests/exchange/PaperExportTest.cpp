@@ -55,8 +55,8 @@ TEST_P(PaperExportTest, writes_persons_papers_documents_and_marker)
     test::insertRow(m_session.MainConnection, QStringLiteral("A008A001"),
                     {{"B0110", "0101"}, {"A0100", "NOPERSON"}, {"id", 100}, {"A0801", QByteArray("orphan")}});
     ScriptedUi ui;
-    exchange::exportPaperData(m_session);
-    EXPECT_EQ(ui.lastMessage().text, QStringLiteral("数据导出成功！"));
+    ASSERT_TRUE(exchange::sendDiscourseToBs(m_session));
+    EXPECT_TRUE(ui.messageTexts().isEmpty());
 
     db::Connection file;
     file.open(Cls_Send_Discourse::exportDatabasePath());
@@ -113,16 +113,9 @@ TEST_P(PaperExportTest, a_second_export_replaces_the_first_and_a_failed_one_leav
     EXPECT_FALSE(QFile::exists(Cls_Send_Discourse::exportFolderPath()));
 
     QFile::remove(QDir(test::programFolder()).filePath(QStringLiteral("SendData/Data.mdb")));
-    exchange::exportPaperData(m_session);
-    const QStringList texts = ui.messageTexts();
-    ASSERT_GE(texts.size(), 2);
-    EXPECT_EQ(texts.at(texts.size() - 2), QStringLiteral("在[SendData]目录中缺少上报数据模板库！"));
-    EXPECT_EQ(texts.last(), QStringLiteral("数据导出失败！"));
-
-    m_session.MainConnection.execute(QStringLiteral("DELETE FROM A008A001"));
-    exchange::exportPaperData(m_session);
-    EXPECT_EQ(ui.lastMessage().text, QStringLiteral("当前系统中无【论文评审数据】！"));
-    EXPECT_EQ(ui.lastMessage().title, QStringLiteral("论文数据发送"));
+    EXPECT_FALSE(exchange::sendDiscourseToBs(m_session));
+    EXPECT_EQ(ui.lastMessage().text, QStringLiteral("在[SendData]目录中缺少上报数据模板库！"));
+    EXPECT_EQ(ui.lastMessage().title, QStringLiteral("模板丢失"));
 }
 
 ZCPS_ON_BOTH_ENGINES(PaperExportTest);

@@ -1,7 +1,9 @@
 #include "shell/OfficeWindows.h"
 
+#include "exchange/ExchangeWindows.h"
 #include "lists/ListWindows.h"
 #include "listtools/QuerySchemes.h"
+#include "panel/PanelWindows.h"
 #include "records/RecordWindows.h"
 #include "sheets/CandidateSheets.h"
 #include "shell/Frm_Hzb_Main.h"
@@ -24,6 +26,8 @@ void installOfficeWindows()
     listtools::registerListToolWindows(factories);
     registerMaintenanceWindows(factories);
     sheets::registerSheetWindows(factories);
+    panel::registerPanelWindows(factories);
+    exchange::registerExchangeWindows(factories);
 }
 
 QWidget* createMainWindow(Session& session, startup::WorkMode mode)

@@ -23,9 +23,13 @@ protected:
     test::ScriptedUi m_ui;
 };
 
-QString className(const QWidget& window)
+// A twin pair shares one class, so a window is known by its object name when its class is not its own.
+QString windowName(const QWidget& window)
 {
-    return QString::fromLatin1(window.metaObject()->className()).section(QStringLiteral("::"), -1);
+    const QString cls = QString::fromLatin1(window.metaObject()->className()).section(QStringLiteral("::"), -1);
+    return cls.startsWith(QLatin1String("Frm_")) && window.objectName().startsWith(QLatin1String("Frm_"))
+               ? window.objectName()
+               : cls;
 }
 
 } // namespace
@@ -43,6 +47,13 @@ TEST_P(OfficeWindowsTest, each_installed_factory_opens_the_window_of_its_name)
         QStringLiteral("Frm_Hzb_Syndic"), QStringLiteral("Frm_DepartmentManage"),
         QStringLiteral("Frm_QueryMain"),  QStringLiteral("Frm_Backup"),
         QStringLiteral("Frm_Restore"),
+        QStringLiteral("Frm_ZCPS_PersList"), QStringLiteral("Frm_Hzb_PersList"),
+        QStringLiteral("Frm_ZCPS_SetSenate"), QStringLiteral("Frm_ZCPY_SetSenate"),
+        QStringLiteral("Frm_ZCPS_ChooseSyndic"), QStringLiteral("Frm_ZCPY_ChooseSyndic"),
+        QStringLiteral("Frm_ZCPS_AddBlackSign"), QStringLiteral("Frm_ZCPY_AddBlackSign"),
+        QStringLiteral("Frm_ZCPS_SetSyndicPassWord"), QStringLiteral("Frm_ZCPY_SetSyndicPassWord"),
+        QStringLiteral("Frm_ZCPS_SetSysInfo"), QStringLiteral("Frm_ZCPY_SetSysInfo"),
+        QStringLiteral("Frm_DataIncept"), QStringLiteral("Frm_ZCPS_TJMain"),
     };
     // Jobs registered like windows: they run (here: their file dialog is cancelled) and make none.
     const QStringList jobs{QStringLiteral("Hzb_DataBakup"), QStringLiteral("Hzb_DataRestore")};
@@ -68,7 +79,7 @@ TEST_P(OfficeWindowsTest, each_installed_factory_opens_the_window_of_its_name)
             std::unique_ptr<QWidget> window(
                 factories.create(item.command.target, m_session, item.command.members, nullptr));
             ASSERT_TRUE(window);
-            EXPECT_EQ(className(*window), item.command.target);
+            EXPECT_EQ(windowName(*window), item.command.target);
             ++opened;
         }
     }
@@ -84,7 +95,7 @@ TEST_P(OfficeWindowsTest, each_work_mode_makes_its_main_window)
     for (const auto& [mode, name] : modes) {
         std::unique_ptr<QWidget> window(createMainWindow(m_session, mode));
         EXPECT_EQ(window->objectName(), name);
-        EXPECT_EQ(className(*window), name);
+        EXPECT_EQ(windowName(*window), name);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "startup/SharedData.h"
 #include "ui/BusyCursor.h"
 #include "ui/LeaveValidator.h"
+#include "ui/LimitedTextEdit.h"
 #include "ui/Ui.h"
 #include "ui/WidgetHelpers.h"
 
@@ -179,11 +180,14 @@ void ApplicantEditor::showValue(QWidget* control, const BindingTag& tag, db::Rec
                 }
             }
         } else if (hasRows && !def.memoField.isEmpty()) {
-            if (auto* memo = qobject_cast<QPlainTextEdit*>(control))
-                memo->setPlainText(rows.text(def.memoField));
-            else if (auto* box = qobject_cast<QLineEdit*>(control))
-                box->setText(rows.text(def.memoField));
+            showMemo(control, rows.value(def.memoField));
         }
+        return;
+    }
+    // A memo bound to one field of its set ("A009:C0907:").
+    if (m_definitions.value(control).kind == ControlDef::Kind::Memo) {
+        if (hasRows)
+            showMemo(control, rows.value(tag.fieldName));
         return;
     }
     if (auto* combo = qobject_cast<QComboBox*>(control)) {
@@ -193,6 +197,15 @@ void ApplicantEditor::showValue(QWidget* control, const BindingTag& tag, db::Rec
         return;
     }
     RecordEditorWindow::showValue(control, tag, rows, hasRows);
+}
+
+void ApplicantEditor::showMemo(QWidget* control, const QVariant& stored)
+{
+    const QString text = stored.isNull() ? QString() : stored.toString();
+    if (auto* memo = qobject_cast<ui::LimitedTextEdit*>(control))
+        memo->setStoredText(text);
+    else if (auto* box = qobject_cast<QLineEdit*>(control))
+        box->setText(text);
 }
 
 void ApplicantEditor::fillCombo(QComboBox* combo, const BindingTag& tag)
@@ -220,6 +233,12 @@ void ApplicantEditor::selectComboCode(QComboBox* combo, const QString& code)
     }
 }
 
+void ApplicantEditor::AutoColWidth(grid::SpreadGrid* grid)
+{
+    if (grid)
+        grid->fitColumnWidths();
+}
+
 // --- field boxes --------------------------------------------------------------------------------
 
 bool ApplicantEditor::Text1_Validate(int index)
@@ -231,8 +250,14 @@ bool ApplicantEditor::Text1_Validate(int index)
     if (index == kUnitBox) {
         // The box shows the unit's name; only personal mode has a unit table of its own to rewrite,
         // and no mode writes the name into the person's unit code.
-        if (FormWorkState == kPersonalMode)
-            guarded([&] { m_store.rewriteUnitTable(box->text().trimmed()); });
+        if (FormWorkState == kPersonalMode && !isSaved(box, box->text())) {
+            try {
+                m_store.rewriteUnitTable(box->text().trimmed());
+                markSaved(box, box->text());
+            } catch (...) {
+                ui::reportException(std::current_exception());
+            }
+        }
         return true;
     }
     return checkAndSaveFieldBox(box);
@@ -247,6 +272,8 @@ bool ApplicantEditor::Combo1_Validate(int index)
         return true;
     const BindingTag tag = BindingTag::of(combo);
     const QString text = combo->currentText();
+    if (isSaved(combo, text))
+        return true;
     QVariant value;
     if (!text.trimmed().isEmpty()) {
         const QString code = text.section(QLatin1Char(':'), 0, 0);
@@ -265,7 +292,8 @@ bool ApplicantEditor::Combo1_Validate(int index)
         }
         value = code;
     }
-    saveReporting(combo, tag, value);
+    if (saveReporting(combo, tag, value))
+        markSaved(combo, text);
     return true;
 }
 
@@ -336,14 +364,9 @@ void ApplicantEditor::Form_Resize()
     PicBar->raise();
 }
 
-bool ApplicantEditor::commitFocusedBox()
-{
-    return ui::LeaveValidator::validateFocused(this);
-}
-
 void ApplicantEditor::mnu_SendData_Click()
 {
-    if (sendHook() && commitFocusedBox())
+    if (sendHook() && commitPendingEdits())
         sendHook()(*this);
 }
 
@@ -360,7 +383,7 @@ void ApplicantEditor::mnu_Exit_Click()
 
 void ApplicantEditor::mnu_Print_Click()
 {
-    if (printHook() && commitFocusedBox())
+    if (printHook() && commitPendingEdits())
         printHook()(*this);
 }
 

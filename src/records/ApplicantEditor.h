@@ -61,6 +61,10 @@ public:
     static void clearPartInstallers();
     void addPart(std::unique_ptr<EditorPart> part);
 
+    // Each column of the grid as wide as its longest text, plus one character (nothing calls it;
+    // the grids size their columns to their width by themselves).
+    void AutoColWidth(grid::SpreadGrid* grid);
+
     // A field box is left: cleans, checks and saves it; the unit box rewrites the personal unit table.
     bool Text1_Validate(int index) override;
     // The combo box is left: a chosen code must be a lowest-level code. False keeps the focus.
@@ -127,9 +131,9 @@ private:
     void wireControls();
     void applyMode();
     void fillCombo(QComboBox* combo, const BindingTag& tag);
+    // A memo shows its stored text whole, line breaks included.
+    static void showMemo(QWidget* control, const QVariant& stored);
     static void selectComboCode(QComboBox* combo, const QString& code);
-    // Saves (or refuses) what was typed into the box that has the focus, before a command uses it.
-    bool commitFocusedBox();
 
     std::vector<std::unique_ptr<EditorPart>> m_parts;
 };

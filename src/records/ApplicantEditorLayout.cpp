@@ -2,6 +2,9 @@
 
 #include "grid/SpreadGrid.h"
 #include "records/ApplicantEditor.h"
+#include "ui/LimitedTextEdit.h"
+#include "ui/MenuShortcuts.h"
+#include "ui/WidgetHelpers.h"
 
 #include <functional>
 #include <QAction>
@@ -117,8 +120,7 @@ private:
             control = combo;
         } else {
             auto* box = new QLineEdit(holder);
-            if (def.maxLength > 0)
-                box->setMaxLength(def.maxLength);
+            ui::setTypingLimit(box, def.maxLength);
             if (def.kind == Kind::CodeBox) {
                 // Codes come from the picker only; the box shows the description.
                 box->setReadOnly(true);
@@ -189,8 +191,8 @@ private:
 
     void addMemo(const ControlDef& def)
     {
-        addFramed(def, [](QWidget* parent) -> QWidget* {
-            auto* memo = new QPlainTextEdit(parent);
+        addFramed(def, [&def](QWidget* parent) -> QWidget* {
+            auto* memo = new ui::LimitedTextEdit(def.maxLength, parent);
             memo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
             memo->setTabChangesFocus(true);
             memo->setMinimumHeight(90);
@@ -232,6 +234,7 @@ private:
 void buildMenus(ApplicantEditor& e)
 {
     const MenuDef& m = e.config().menus;
+    ui::menuShortcutsFirst();
     e.menuBar = new QMenuBar(&e);
     e.menuBar->setObjectName(QStringLiteral("menuBar"));
 

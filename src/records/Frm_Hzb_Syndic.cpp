@@ -122,8 +122,7 @@ void Frm_Hzb_Syndic::addBox(QWidget* page, QGridLayout* form, int cell, const Co
     auto* box = new QLineEdit(page);
     box->setObjectName(def.objectName());
     BindingTag::set(box, def.tag);
-    if (def.maxLength > 0)
-        box->setMaxLength(def.maxLength);
+    ui::setTypingLimit(box, def.maxLength);
     if (def.kind == Kind::CodeBox) {
         // Codes come from the picker only; the box shows the description.
         box->setReadOnly(true);

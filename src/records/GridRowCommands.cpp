@@ -44,7 +44,7 @@ GridRowCommands::GridRowCommands(SetGridStore store, grid::SpreadGrid& grid, QLi
 {}
 
 bool GridRowCommands::add(db::Recordset& work, const QString& dwNo, const std::function<QString()>& personId,
-                          int rowLimit)
+                          int rowLimit, const std::function<int()>& orderId)
 {
     if (rowLimit > 0 && m_grid.maxRows() >= rowLimit)
         return false;
@@ -64,6 +64,8 @@ bool GridRowCommands::add(db::Recordset& work, const QString& dwNo, const std::f
         work.setValue(QStringLiteral("A0100"), person);
         work.setValue(QStringLiteral("Status"), kOlderRow);
         work.setValue(QStringLiteral("id"), id);
+        if (orderId)
+            work.setValue(QStringLiteral("OrderID"), orderId());
         work.updateBatch();
         transaction.commit();
         m_grid.setRowKey(row, work.value(QStringLiteral("RID")));

@@ -32,10 +32,11 @@ public:
 
     // Appends an empty grid row (active in the active column, column 1 in an empty grid) and its
     // stored row: B0110, A0100, Status "0000000000", id 100 above the person's largest. personId is
-    // asked for inside the transaction (it may create the person). False when the grid already
-    // holds rowLimit rows or more (0: no limit); nothing changes then.
+    // asked for inside the transaction (it may create the person), then orderId, when given, for
+    // the row's OrderID. False when the grid already holds rowLimit rows or more (0: no limit);
+    // nothing changes then.
     bool add(db::Recordset& work, const QString& dwNo, const std::function<QString()>& personId,
-             int rowLimit = 0);
+             int rowLimit = 0, const std::function<int()>& orderId = {});
 
     // The first grid row holding a cell without any character (blanks count as filled); 0 when none.
     [[nodiscard]] int firstIncompleteRow() const;

@@ -127,11 +127,11 @@ void JudgeEditorGrid::add(GridRowCommands& commands)
 {
     const int orderBefore = m.NewOrderID;
     try {
-        if (!commands.add(m.EditRecordset, m.DwNo, [this] { return m_store.EnsurePersonRecord(); }))
-            return;
-        // The row carries the order number this window gave its judge (0 for a judge it found).
-        m.EditRecordset.setValue(QStringLiteral("OrderID"), m.NewOrderID);
-        m.EditRecordset.updateBatch();
+        // The row carries the order number this window gave its judge (0 for a judge it found),
+        // written with the row in its one transaction.
+        commands.add(
+            m.EditRecordset, m.DwNo, [this] { return m_store.EnsurePersonRecord(); }, 0,
+            [this] { return m.NewOrderID; });
     } catch (...) {
         // Rolled back, a basic row made for the judge included. The grid shows again what the
         // database holds, without the row that was not written.

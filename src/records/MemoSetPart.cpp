@@ -3,13 +3,12 @@
 #include "app/Session.h"
 #include "records/ApplicantEditor.h"
 #include "records/BindingTag.h"
+#include "ui/LimitedTextEdit.h"
 #include "ui/Ui.h"
 
 #include <QEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextCursor>
-#include <QTextDocument>
 
 namespace zcps::records {
 
@@ -34,15 +33,6 @@ constexpr Limit kLimits[] = {
     {"A014", 200, "“课外活动、选修课开设情况”内容应在200字以内，请修改！"},
 };
 
-// The first `count` characters of the text.
-QString leftCharacters(const QString& text, int count)
-{
-    const QList<uint> characters = text.toUcs4();
-    if (characters.size() <= count)
-        return text;
-    return QString::fromUcs4(reinterpret_cast<const char32_t*>(characters.constData()), count);
-}
-
 } // namespace
 
 MemoSetPart::MemoSetPart(ApplicantEditor& editor) : m_editor(editor)
@@ -54,8 +44,7 @@ MemoSetPart::MemoSetPart(ApplicantEditor& editor) : m_editor(editor)
         Memo memo;
         memo.setId = tag.setId;
         memo.field = def.memoField.isEmpty() ? tag.fieldName : def.memoField;
-        memo.box = editor.findChild<QPlainTextEdit*>(def.objectName());
-        memo.typingLimit = def.maxLength;
+        memo.box = editor.findChild<ui::LimitedTextEdit*>(def.objectName());
         for (const Limit& limit : kLimits) {
             if (sameName(memo.setId, QLatin1String(limit.setId))) {
                 memo.saveLimit = limit.characters;
@@ -86,14 +75,6 @@ MemoSetPart::MemoSetPart(ApplicantEditor& editor) : m_editor(editor)
                 button->installEventFilter(this);
             }
         }
-        if (memo.typingLimit > 0) {
-            QPlainTextEdit* box = memo.box;
-            connect(box->document(), &QTextDocument::contentsChange, this,
-                    [this, setId](int position, int, int added) {
-                        if (const Memo* m = memoOf(setId))
-                            limitTyping(*m, position, added);
-                    });
-        }
     }
 }
 
@@ -108,24 +89,7 @@ const MemoSetPart::Memo* MemoSetPart::memoOf(const QString& setId) const
 
 int MemoSetPart::characterCount(const QString& text)
 {
-    return int(text.toUcs4().size());
-}
-
-// The box takes no more than its limit of what the user types or pastes; a longer text the window
-// shows from the database stays whole, so that nothing stored is cut without the user's doing.
-void MemoSetPart::limitTyping(const Memo& memo, int position, int added)
-{
-    if (added <= 0 || !memo.box->hasFocus())
-        return;
-    const int excess = characterCount(memo.box->toPlainText()) - memo.typingLimit;
-    if (excess <= 0)
-        return;
-    const QString inserted = memo.box->toPlainText().mid(position, added);
-    const QString kept = leftCharacters(inserted, std::max(characterCount(inserted) - excess, 0));
-    QTextCursor cursor(memo.box->document());
-    cursor.setPosition(position + int(kept.size()));
-    cursor.setPosition(position + added, QTextCursor::KeepAnchor);
-    cursor.removeSelectedText();
+    return ui::LimitedTextEdit::storedLength(text);
 }
 
 bool MemoSetPart::eventFilter(QObject* watched, QEvent* event)
@@ -146,7 +110,8 @@ void MemoSetPart::save(const QString& setId)
     const Memo* memo = memoOf(setId);
     if (!memo)
         return;
-    const QString text = memo->box->toPlainText();
+    // Stored with CR LF line breaks, and counted so, as the grid cells are.
+    const QString text = ui::LimitedTextEdit::toStored(memo->box->toPlainText());
     if (characterCount(text) > memo->saveLimit) {
         ui::message(memo->limitMessage, kPromptTitle, ui::Icon::Information);
         return;
@@ -166,7 +131,7 @@ void MemoSetPart::save(const QString& setId)
             rows.setValue(QStringLiteral("Status"), kCurrentRow);
             rows.setValue(QStringLiteral("OrderID"), e.NewOrderID);
             rows.setValue(QStringLiteral("id"), kSingleRowId);
-            rows.setValue(memo->field, leftCharacters(text, memo->saveLimit));
+            rows.setValue(memo->field, text);
         } else {
             rows.moveFirst();
             rows.setValue(memo->field, text);

@@ -26,7 +26,8 @@ public:
     void save(const QString& setId);
     void clear(const QString& setId);
 
-    // Characters as the limits count them: a Chinese character (any character) counts as one.
+    // Characters as the limits count them: a Chinese character (any character) counts as one, a
+    // line break as the two of its stored CR LF.
     [[nodiscard]] static int characterCount(const QString& text);
 
 protected:
@@ -38,13 +39,11 @@ private:
         QString setId;
         QString field;
         QPlainTextEdit* box = nullptr;
-        int typingLimit = 0; // characters the box takes; 0 = no limit
         int saveLimit = 0;
         QString limitMessage;
     };
 
     [[nodiscard]] const Memo* memoOf(const QString& setId) const;
-    void limitTyping(const Memo& memo, int position, int added);
 
     ApplicantEditor& m_editor;
     QList<Memo> m_memos;

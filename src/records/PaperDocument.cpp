@@ -3,6 +3,7 @@
 #include "db/Connection.h"
 #include "db/Recordset.h"
 #include "db/Stream.h"
+#include "db/Transaction.h"
 #include "records/ApplicantEditorMembers.h"
 #include "records/PersonRecordStore.h"
 
@@ -49,7 +50,8 @@ bool PaperDocument::applyExitRule()
     return true;
 }
 
-void PaperDocument::StorePaperDocument(const QString& path, db::Recordset& rows, const QString& fieldName)
+void PaperDocument::StorePaperDocument(const QString& path, db::Recordset& rows, const QString& fieldName,
+                                       const QString& nameField)
 {
     // However it ends, the caller's recordset is released and nothing pending is sent later.
     struct Release
@@ -58,20 +60,35 @@ void PaperDocument::StorePaperDocument(const QString& path, db::Recordset& rows,
         ~Release() { rows = db::Recordset(); }
     } release{rows};
 
-    if (rows.isEmpty()) {
-        rows.addNew();
-        rows.setValue(QStringLiteral("B0110"), m.DwNo);
-        if (m.A0100.isEmpty())
-            m.A0100 = m_store.EnsurePersonRecord();
-        rows.setValue(QStringLiteral("A0100"), m.A0100);
-        rows.setValue(QStringLiteral("OrderID"), m.NewOrderID);
-        rows.setValue(QStringLiteral("Status"), kCurrentRow);
-        rows.setValue(QStringLiteral("id"), kSingleRowId);
-    }
+    QByteArray bytes;
     try {
-        rows.setValue(fieldName, db::loadFileBytes(path));
-        rows.updateBatch();
+        bytes = db::loadFileBytes(path);
     } catch (const db::DbError& error) {
+        throw ImportError(error);
+    }
+    const QString personBefore = m.A0100;
+    const int orderBefore = m.NewOrderID;
+    try {
+        db::Transaction transaction(m_connection);
+        if (rows.isEmpty()) {
+            rows.addNew();
+            rows.setValue(QStringLiteral("B0110"), m.DwNo);
+            if (m.A0100.isEmpty())
+                m.A0100 = m_store.EnsurePersonRecord();
+            rows.setValue(QStringLiteral("A0100"), m.A0100);
+            rows.setValue(QStringLiteral("OrderID"), m.NewOrderID);
+            rows.setValue(QStringLiteral("Status"), kCurrentRow);
+            rows.setValue(QStringLiteral("id"), kSingleRowId);
+        }
+        rows.setValue(fieldName, bytes);
+        if (!nameField.isEmpty())
+            rows.setValue(nameField, fileNameOf(path));
+        rows.updateBatch();
+        transaction.commit();
+    } catch (const db::DbError& error) {
+        // A person row made for the paper went back with it.
+        m.A0100 = personBefore;
+        m.NewOrderID = orderBefore;
         throw ImportError(error);
     }
 }

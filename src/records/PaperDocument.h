@@ -41,11 +41,12 @@ public:
     // applicant's subject code (A0164) is then copied into the paper row's Study.
     [[nodiscard]] bool applyExitRule();
 
-    // Writes the file's bytes into the field of the recordset's row, adding the person's row when
-    // the recordset has none, and writes it to the database. The recordset is released in any case.
-    // A file that cannot be read, or a failed write, throws ImportError and leaves the database as
-    // it was (an older document stays).
-    void StorePaperDocument(const QString& path, db::Recordset& rows, const QString& fieldName);
+    // Writes the file's bytes into the field of the recordset's row, and the file's name into
+    // nameField when given, adding the person's row when the recordset has none: one transaction.
+    // The recordset is released in any case. A file that cannot be read, or a failed write, throws
+    // ImportError and leaves the database as it was (an older document and its name stay).
+    void StorePaperDocument(const QString& path, db::Recordset& rows, const QString& fieldName,
+                            const QString& nameField = {});
 
     // The name the file-name box shows: the chosen path's last part.
     [[nodiscard]] static QString fileNameOf(const QString& path);

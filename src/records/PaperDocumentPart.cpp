@@ -15,6 +15,7 @@ namespace {
 const QString kButton = QStringLiteral("Command5");
 constexpr int kFileNameBox = 14;
 const QString kDocumentField = QStringLiteral("A0801");
+const QString kNameField = QStringLiteral("C0802");
 
 } // namespace
 
@@ -64,16 +65,17 @@ void PaperDocumentPart::attach()
 
     m_editor.store().openPersonRows(QStringLiteral("A008"), m_editor.EditRecordset);
     try {
-        paper.StorePaperDocument(*path, m_editor.EditRecordset, kDocumentField);
+        paper.StorePaperDocument(*path, m_editor.EditRecordset, kDocumentField, kNameField);
     } catch (const PaperDocument::ImportError& error) {
         // Nothing was stored, so the name is not shown or saved either: an older paper stays whole.
         ui::message(error.code() + QLatin1Char('\n') + QStringLiteral("数据导入错误！") + error.text());
         return;
     }
     m_editor.CurrentSetID.clear();
+    // The name was written with the document.
     if (QLineEdit* box = m_editor.Text1.value(kFileNameBox)) {
         box->setText(PaperDocument::fileNameOf(*path));
-        m_editor.Text1_Validate(kFileNameBox);
+        m_editor.markSaved(box, box->text());
     }
 }
 

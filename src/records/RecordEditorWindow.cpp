@@ -1,6 +1,7 @@
 #include "records/RecordEditorWindow.h"
 
 #include "app/Session.h"
+#include "grid/SpreadGrid.h"
 #include "records/CodePicker.h"
 #include "startup/SharedData.h"
 #include "ui/BusyCursor.h"
@@ -9,6 +10,7 @@
 #include "ui/WidgetHelpers.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -85,6 +87,23 @@ void RecordEditorWindow::Form_Load()
     }
     CurrentSetID.clear();
     m_codes.clear();
+    for (QWidget* control : std::as_const(m_boundControls)) {
+        if (auto* box = qobject_cast<QLineEdit*>(control))
+            markSaved(box, box->text());
+        else if (auto* combo = qobject_cast<QComboBox*>(control))
+            markSaved(combo, combo->currentText());
+    }
+}
+
+void RecordEditorWindow::markSaved(QWidget* control, const QString& text)
+{
+    m_savedTexts.insert(control, text);
+}
+
+bool RecordEditorWindow::isSaved(QWidget* control, const QString& text) const
+{
+    const auto it = m_savedTexts.constFind(control);
+    return it != m_savedTexts.cend() && *it == text;
 }
 
 void RecordEditorWindow::showValue(QWidget* control, const BindingTag& tag, db::Recordset& rows, bool hasRows)
@@ -94,11 +113,11 @@ void RecordEditorWindow::showValue(QWidget* control, const BindingTag& tag, db::
         return;
     const QString stored = startup::FieldText(tag.fieldName, rows);
     if (m_definitions.value(control).kind == ControlDef::Kind::CodeBox)
-        box->setText(stored.isEmpty() ? QString() : m_codes.description(tag.third, stored));
+        ui::showWhole(box, stored.isEmpty() ? QString() : m_codes.description(tag.third, stored));
     else if (sameName(tag.fieldName, QStringLiteral("B0110")))
-        box->setText(m_store.CodeDescription({}, stored, QStringLiteral("UN")));
+        ui::showWhole(box, m_store.CodeDescription({}, stored, QStringLiteral("UN")));
     else
-        box->setText(FieldValidator::shownText(tag, rows.value(tag.fieldName)));
+        ui::showWhole(box, FieldValidator::shownText(tag, rows.value(tag.fieldName)));
 }
 
 // --- field boxes and code boxes -------------------------------------------------------------------
@@ -107,13 +126,19 @@ bool RecordEditorWindow::checkAndSaveFieldBox(QLineEdit* box)
 {
     const BindingTag tag = BindingTag::of(box);
     const QString text = m_validator.clean(box->text());
-    box->setText(text);
+    if (text != box->text())
+        box->setText(text);
+    // A box left as it was loaded or last written writes nothing: a mere Tab never overwrites
+    // what another copy of the program has stored since.
+    if (isSaved(box, text))
+        return true;
     if (const auto failure = m_validator.check(tag, text)) {
         ui::message(failure->text, failure->title, ui::Icon::Information);
         box->selectAll();
         return false;
     }
-    saveReporting(box, tag, FieldValidator::storedValue(tag, text));
+    if (saveReporting(box, tag, FieldValidator::storedValue(tag, text)))
+        markSaved(box, box->text());
     return true;
 }
 
@@ -161,13 +186,18 @@ void RecordEditorWindow::Text2_KeyDown(int index, int key)
     saveReporting(box, BindingTag::of(box), QVariant());
 }
 
-void RecordEditorWindow::saveReporting(QWidget* control, const BindingTag& tag, const QVariant& value)
+bool RecordEditorWindow::saveReporting(QWidget* control, const BindingTag& tag, const QVariant& value)
 {
     try {
         m_store.saveField(tag.setId, tag.fieldName, value);
+        return true;
     } catch (...) {
         ui::reportException(std::current_exception());
-        showStoredValue(control, tag);
+        // A field box keeps what the user typed, to be written when it is left again; a picked
+        // code shows what the database holds.
+        if (!Text1.values().contains(qobject_cast<QLineEdit*>(control)))
+            showStoredValue(control, tag);
+        return false;
     }
 }
 
@@ -186,7 +216,7 @@ void RecordEditorWindow::showStoredValue(QWidget* control, const BindingTag& tag
     } catch (...) {
         // The database cannot tell either; the box shows nothing rather than a guess.
     }
-    box->setText(shown);
+    ui::showWhole(box, shown);
 }
 
 QString RecordEditorWindow::EnsurePersonRecord()
@@ -207,10 +237,28 @@ void RecordEditorWindow::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
+bool RecordEditorWindow::commitPendingEdits()
+{
+    // A cell still being edited goes through its checks and is written, as leaving it would.
+    for (grid::SpreadGrid* grid : std::as_const(fpSpread)) {
+        if (!grid || !grid->isEditing())
+            continue;
+        grid->setEditMode(false);
+        if (CellCheckFailed) {
+            // The refusal holds the cursor in the cell once, as a refused move does.
+            CellCheckFailed = false;
+            grid->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+    }
+    return ui::LeaveValidator::validateFocused(this);
+}
+
 void RecordEditorWindow::closeEvent(QCloseEvent* event)
 {
-    // What was typed into the box that has the focus is saved (or refused) before the window goes.
-    if (!m_unloaded && (!ui::LeaveValidator::validateFocused(this) || !Form_QueryUnload())) {
+    // What was typed into the box or cell that has the focus is saved (or refused) before the
+    // window goes.
+    if (!m_unloaded && (!commitPendingEdits() || !Form_QueryUnload())) {
         event->ignore();
         return;
     }

@@ -53,6 +53,12 @@ public:
     void Text2_KeyDown(int index, int key);
     // The person's id, the basic row written first when it is missing.
     QString EnsurePersonRecord();
+    // The text a box held when it was loaded or last written; leaving it so writes nothing.
+    void markSaved(QWidget* control, const QString& text);
+    // Ends the edit of a grid cell and checks the focused box, writing what passes, as leaving
+    // them would; false when a check refused (its message shown, the focus kept there). Also run
+    // when the program ends on a termination signal.
+    Q_INVOKABLE bool commitPendingEdits();
 
     // The bound controls in the window's control order (the load's and the checks' order).
     [[nodiscard]] const QList<QWidget*>& boundControls() const { return m_boundControls; }
@@ -84,8 +90,10 @@ protected:
     // The common part of a field box's check: cleans the text, checks it by its tag (the message
     // keeps the focus in the box) and saves it.
     bool checkAndSaveFieldBox(QLineEdit* box);
-    // Writes a bound value; a failure is shown and the control shows what the database holds.
-    void saveReporting(QWidget* control, const BindingTag& tag, const QVariant& value);
+    // Writes a bound value; false when it failed, which is shown: a field box keeps its text, any
+    // other control shows what the database holds.
+    bool saveReporting(QWidget* control, const BindingTag& tag, const QVariant& value);
+    [[nodiscard]] bool isSaved(QWidget* control, const QString& text) const;
     // Select-all, Enter-as-Tab and the leave check on the field boxes; Enter-as-Tab and the picker
     // keys on the code boxes.
     void wireBoxes();
@@ -103,6 +111,7 @@ protected:
     CodeTableSnapshot m_codes;
     QList<QWidget*> m_boundControls;
     QHash<QWidget*, ControlDef> m_definitions;
+    QHash<QWidget*, QString> m_savedTexts;
     bool m_loaded = false;
     bool m_unloaded = false;
 };

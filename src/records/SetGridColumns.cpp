@@ -18,6 +18,7 @@ constexpr int kDateLength = 10;
 constexpr int kMonthLength = 7;
 constexpr int kTextLength = 2000;
 constexpr int kMostDigits = 8;
+constexpr double kTypicalText = 12; // six Chinese characters
 constexpr int kGridColumnFlag = 2;
 
 bool isType(const ClsViewColumn& column, const char* type)
@@ -87,6 +88,35 @@ grid::CellType SetGridColumns::cellType(const ClsViewColumn& column)
     return grid::CellType::number(decimals, -most, most);
 }
 
+void SetGridColumns::fitColumnsToGrid(grid::SpreadGrid& grid, const QList<ClsViewColumn>& columns)
+{
+    const int count = std::min(int(columns.size()), grid.maxCols());
+    for (int n = 1; n <= count; ++n) {
+        const ClsViewColumn& column = columns.at(n - 1);
+        // A typical value in digit widths (a Chinese character takes two).
+        double typical = kTypicalText;
+        double weight = 0;
+        if (isType(column, "DATETIME")) {
+            typical = kDateLength;
+        } else if (isType(column, "DATETIME6")) {
+            typical = kMonthLength;
+        } else if (isType(column, "INT") || isType(column, "FLOAT")) {
+            typical = std::clamp<int>(column.Fieldlen, 1, kMostDigits) + 1;
+        } else if (isCodeColumn(column)) {
+            typical = kTypicalText;
+            weight = kTypicalText;
+        } else if (isType(column, "VARCHAR") && column.Fieldlen > 0) {
+            typical = std::min<double>(column.Fieldlen, kTypicalText);
+            weight = std::min<double>(column.Fieldlen, kTextLength);
+        } else {
+            weight = kTextLength;
+        }
+        // Headings and typical values read whole; free text shares what is left.
+        const double heading = grid.maxTextColumnWidth(n);
+        grid.setColumnFill(n, std::ceil(std::max(heading, typical)) + 1, weight);
+    }
+}
+
 void SetGridColumns::SetColumnTypes(grid::SpreadGrid& grid, const QList<ClsViewColumn>& columns)
 {
     const int count = std::min(int(columns.size()), grid.maxCols());
@@ -108,6 +138,7 @@ void SetGridColumns::SetColumnTypes(grid::SpreadGrid& grid, const QList<ClsViewC
         grid.setColumnAlignment(n, horizontal | Qt::AlignVCenter);
         grid.setColumnBackColor(n, back);
     }
+    fitColumnsToGrid(grid, columns);
     // Codes come only from the code picker: a coded column takes no typing, whatever its type.
     for (int n = 1; n <= count; ++n) {
         const ClsViewColumn& column = columns.at(n - 1);

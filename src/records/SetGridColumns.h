@@ -27,8 +27,12 @@ public:
     static void SetShowColCollect(db::Connection& connection, const QString& setId, const QString& personType,
                                   QList<ClsViewColumn>& columns, const QString& onlyField = {});
 
-    // Cell kind, length limit, alignment, colour and lock of each grid column by its field type.
+    // Cell kind, length limit, alignment, colour, width and lock of each grid column by its field
+    // type.
     static void SetColumnTypes(grid::SpreadGrid& grid, const QList<ClsViewColumn>& columns);
+    // Column widths: each heading and a typical value of its type read whole, and the free-text
+    // columns share the grid's remaining width by their lengths.
+    static void fitColumnsToGrid(grid::SpreadGrid& grid, const QList<ClsViewColumn>& columns);
 
     [[nodiscard]] static bool isCodeColumn(const ClsViewColumn& column) { return !column.CodeID.isEmpty(); }
     [[nodiscard]] static grid::CellType cellType(const ClsViewColumn& column);

@@ -425,8 +425,19 @@ void SetGridPart::GridRowCommand(Grid& g, int command)
         }
         const auto [code, text] = errorOf(std::current_exception());
         ui::message(ui::errorNumberAndText(code, text), kSystemTitle, ui::Icon::Critical);
-        reload(g);
+        if (command == kSave)
+            reopenRows(g); // the typed texts stay on screen to be mended; only the database went back
+        else
+            reload(g);
     }
+}
+
+void SetGridPart::reopenRows(Grid& g)
+{
+    guarded([&] {
+        storeOf(g).openRows(m_editor.EditRecordset, m_editor.A0100, db::Recordset::Lock::BatchOptimistic);
+        m_editor.CurrentSetID = g.setId;
+    });
 }
 
 void SetGridPart::reload(Grid& g)

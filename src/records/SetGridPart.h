@@ -54,6 +54,8 @@ private:
     void SetShowColCollect(Grid& g);
     void GridRowCommand(Grid& g, int command);
     void reload(Grid& g);
+    // EditRecordset on the grid's stored rows again; the grid keeps its texts.
+    void reopenRows(Grid& g);
     // Writes a cell's value into its stored row through EditRecordset, which is first put on the
     // grid's set when it holds another.
     void writeCell(Grid& g, int row, const QString& fieldName, const QVariant& value);

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace zcps::startup {
@@ -24,6 +25,20 @@ Frm_Process::Frm_Process(QWidget* parent)
     layout->addWidget(Probar);
     resize(400, sizeHint().height());
     ui::makeTopmost(this);
+}
+
+void Frm_Process::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_placed)
+        return;
+    m_placed = true;
+    // Centred on the screen, wherever its caller's window stands.
+    if (const QScreen* screen = this->screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
 }
 
 void Frm_Process::SetMaxValue(int maximum)

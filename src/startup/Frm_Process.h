@@ -21,7 +21,11 @@ public:
     QLabel* Label1 = nullptr;
     QProgressBar* Probar = nullptr;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    bool m_placed = false;
     int m_max = 0;
     int m_value = 0;
 };

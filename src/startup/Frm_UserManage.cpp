@@ -3,6 +3,7 @@
 #include "app/Session.h"
 #include "ui/FormDialog.h"
 #include "ui/Ui.h"
+#include "ui/WidgetHelpers.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,7 +21,7 @@ Frm_UserManage::Frm_UserManage(Session& session, QWidget* parent)
     txtSpwd = ui::makeEntryBox(this, "txtSpwd");
     txtNpwd = ui::makeEntryBox(this, "txtNpwd");
     for (QLineEdit* box : {txtUser, txtSpwd, txtNpwd})
-        box->setMaxLength(10);
+        ui::setTypingLimit(box, 10);
     txtSpwd->setEchoMode(QLineEdit::Password);
     txtNpwd->setEchoMode(QLineEdit::Password);
     SuperBtn1 = ui::makeCommandButton(this, QStringLiteral("确定"), "SuperBtn1");
@@ -36,7 +37,7 @@ Frm_UserManage::Frm_UserManage(Session& session, QWidget* parent)
     connect(SuperBtn2, &QPushButton::clicked, this, &QDialog::reject);
 
     m_account = std::make_unique<AccountStore>(session.MainConnection, /*forChange=*/true);
-    txtUser->setText(m_account->userId());
+    ui::showWhole(txtUser, m_account->userId());
 }
 
 void Frm_UserManage::SuperBtn1_Click()

@@ -3,6 +3,7 @@
 #include "startup/DigitKeyFilter.h"
 #include "ui/FormDialog.h"
 #include "ui/Ui.h"
+#include "ui/WidgetHelpers.h"
 
 #include <algorithm>
 #include <QLabel>
@@ -26,7 +27,7 @@ Frm_ZCPS_CodeManage_Edit1::Frm_ZCPS_CodeManage_Edit1(QWidget* parent)
     txtCodeSpell = ui::makeEntryBox(this, "txtCodeSpell");
     txtCodeID->setReadOnly(true);
     txtUpCode->setReadOnly(true);
-    txtCodeDes->setMaxLength(30);
+    ui::setTypingLimit(txtCodeDes, 30);
     DigitKeyFilter::install(txtCode);
     Save = ui::makeCommandButton(this, QStringLiteral("保存"), "Save");
     Return = ui::makeCommandButton(this, QStringLiteral("返回"), "Return");
@@ -54,7 +55,7 @@ void Frm_ZCPS_CodeManage_Edit1::Form_Load()
     // The limit holds for typing; a longer proposal (the next number after "9") is still shown whole.
     txtCode->setMaxLength(UCodeLen > 0 ? std::max<int>(UCodeLen, UCode.size()) : 32767);
     txtCode->setText(UCode);
-    txtCodeDes->setText(adding ? QStringLiteral("【新建指标项】") : UCodeDes);
+    ui::showWhole(txtCodeDes, adding ? QStringLiteral("【新建指标项】") : UCodeDes);
     txtUpCode->setText(UpCodeDes);
     txtCodeSpell->setText(adding ? QString() : UCodeSpell);
     txtCode->setEnabled(adding);

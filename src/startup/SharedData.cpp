@@ -1,6 +1,7 @@
 #include "startup/SharedData.h"
 
 #include "db/Connection.h"
+#include "db/DbError.h"
 #include "db/Recordset.h"
 #include "db/SqlNames.h"
 
@@ -40,6 +41,10 @@ int NextOrderNumber(db::Connection& connection, const QString& typeId)
 bool IsLeafCode(db::Connection& connection, const QString& tag, const QString& code)
 {
     const QStringList parts = tag.split(QLatin1Char(':'));
+    // A binding tag has three parts; a shorter one names no code set to test against.
+    if (parts.size() < 3)
+        throw db::DbError(QStringLiteral("9"), QStringLiteral("下标越界：控件标记“%1”不足三段").arg(tag),
+                          QStringLiteral("IsLeafCode"));
     const QString codeSet = parts.value(2);
     if (codeSet.isEmpty())
         return true;

@@ -20,6 +20,7 @@ void DeleteCollectedData(db::Connection& connection, const QString& typeList, co
 [[nodiscard]] int NextOrderNumber(db::Connection& connection, const QString& typeId);
 
 // True when the tag's code set part is empty, or when no other code of that set begins with code.
+// A tag of fewer than three parts throws (DbError 9).
 [[nodiscard]] bool IsLeafCode(db::Connection& connection, const QString& tag, const QString& code);
 
 // The trimmed text of a column of the current row; empty at the end or for Null.

@@ -1,13 +1,17 @@
 #include "db/Dates.h"
 #include "EditorFixture.h"
+#include "ui/Application.h"
 
+#include <csignal>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QTimer>
 
 namespace zcps::records::test {
@@ -217,6 +221,134 @@ TEST_P(ApplicantEditorTest, a_failed_unit_rewrite_keeps_the_old_unit_rows)
     EXPECT_EQ(m_ui.lastMessage().title, QStringLiteral("错误提示"));
     EXPECT_EQ(scalar(QStringLiteral("select Description from sr_PS_Department")).toString(),
               QStringLiteral("旧学校"));
+}
+
+TEST_P(ApplicantEditorTest, a_failed_write_keeps_the_typing_and_an_unchanged_box_writes_nothing)
+{
+    insert(QStringLiteral("A001A001"), {{QStringLiteral("A0100"), kPerson},
+                                        {QStringLiteral("id"), 100},
+                                        {QStringLiteral("A0101"), QStringLiteral("张三")}});
+    auto editor = load(QStringLiteral("A001"), 2);
+    QLineEdit* name = editor->Text1.value(0);
+    const QString storedName = QStringLiteral("select A0101 from A001A001");
+
+    // The database is locked for writes: the message comes, and the typed name stays on screen.
+    refuse(QStringLiteral("A001A001"), QStringLiteral("UPDATE"));
+    name->setText(QStringLiteral("李四"));
+    editor->Text1_Validate(0);
+    EXPECT_EQ(m_ui.lastMessage().title, QStringLiteral("错误提示"));
+    EXPECT_EQ(name->text(), QStringLiteral("李四"));
+    EXPECT_EQ(scalar(storedName).toString(), QStringLiteral("张三"));
+
+    // Leaving it again once the database takes writes stores what was typed.
+    connection().execute(engine() == db::Engine::Sqlite
+                             ? QStringLiteral("drop trigger refuse_a001a001_update")
+                             : QStringLiteral("drop trigger refuse_a001a001_update on A001A001"));
+    m_ui.clearCalls();
+    EXPECT_TRUE(editor->Text1_Validate(0));
+    EXPECT_EQ(scalar(storedName).toString(), QStringLiteral("李四"));
+
+    // Another copy changes the name since; a mere pass through the unchanged box keeps it, in
+    // every box kind that writes on leaving.
+    connection().execute(QStringLiteral("update A001A001 set A0101='王五', A0111='1980-01-02', C0127='01'"));
+    EXPECT_TRUE(editor->Text1_Validate(0));
+    EXPECT_TRUE(editor->Text1_Validate(1));
+    EXPECT_EQ(scalar(storedName).toString(), QStringLiteral("王五"));
+    EXPECT_EQ(dates::formatDate(scalar(QStringLiteral("select A0111 from A001A001"))),
+              QStringLiteral("1980-01-02"));
+    EXPECT_TRUE(editor->Combo1_Validate(10));
+    EXPECT_EQ(scalar(QStringLiteral("select C0127 from A001A001")).toString(), QStringLiteral("01"));
+    EXPECT_TRUE(m_ui.messageTexts().isEmpty());
+}
+
+TEST_P(ApplicantEditorTest, a_stored_text_longer_than_its_box_takes_shows_whole_and_stays_so)
+{
+    const QString longName = QString(40, QChar(0x540D));
+    insert(QStringLiteral("A001A001"), {{QStringLiteral("A0100"), kPerson},
+                                        {QStringLiteral("id"), 100},
+                                        {QStringLiteral("A0101"), longName}});
+    auto editor = load(QStringLiteral("A001"), 2);
+    QLineEdit* name = editor->Text1.value(0);
+    EXPECT_EQ(name->text(), longName);
+    EXPECT_TRUE(editor->Text1_Validate(0));
+    EXPECT_EQ(scalar(QStringLiteral("select A0101 from A001A001")).toString(), longName);
+    // Typing anew still stops at the box's 30 characters.
+    name->clear();
+    QTest::keyClicks(name, QString(35, QLatin1Char('n')));
+    EXPECT_EQ(name->text(), QString(30, QLatin1Char('n')));
+}
+
+TEST_P(ApplicantEditorTest, menu_shortcuts_win_over_the_editing_keys_of_a_box)
+{
+    insert(QStringLiteral("A001A001"), {{QStringLiteral("A0100"), kPerson},
+                                        {QStringLiteral("id"), 100},
+                                        {QStringLiteral("A0101"), QStringLiteral("张三")}});
+    for (const QString& type : {QStringLiteral("A001"), QStringLiteral("A002")}) {
+        SCOPED_TRACE(type.toStdString());
+        if (type == QLatin1String("A002"))
+            insert(QStringLiteral("A001A002"), {{QStringLiteral("A0100"), kPerson},
+                                                {QStringLiteral("id"), 100},
+                                                {QStringLiteral("A0101"), QStringLiteral("张三")}});
+        auto editor = load(type, 2);
+        editor->show();
+        QApplication::setActiveWindow(editor.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
+        QLineEdit* name = editor->Text1.value(0);
+        name->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return name->hasFocus(); }));
+        name->setCursorPosition(1);
+
+        // Ctrl+U opens the account dialog instead of erasing the name.
+        QString dialogClass;
+        m_ui.expectDialog([&](QDialog& d) {
+            dialogClass = QString::fromLatin1(d.metaObject()->className());
+            return int(QDialog::Rejected);
+        });
+        QTest::keyClick(name, Qt::Key_U, Qt::ControlModifier);
+        EXPECT_EQ(dialogClass, QStringLiteral("zcps::startup::Frm_UserManage"));
+        EXPECT_EQ(name->text(), QStringLiteral("张三"));
+
+        // Ctrl+E asks to leave instead of moving the cursor; Cancel keeps the window.
+        m_ui.expectMessage(ui::Button::Cancel);
+        QTest::keyClick(name, Qt::Key_E, Qt::ControlModifier);
+        EXPECT_EQ(m_ui.lastMessage().text, QStringLiteral("真得要退出系统吗？"));
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_EQ(name->cursorPosition(), 1);
+
+        // A key that no menu claims is the box's own.
+        QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(name->selectedText(), QStringLiteral("张三"));
+        editor->hide();
+    }
+}
+
+TEST_P(ApplicantEditorTest, a_termination_signal_writes_the_focused_box_and_ends_without_questions)
+{
+    ui::Application::endOnTerminationSignals();
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        auto editor = load(QStringLiteral("A001"), 2);
+        editor->show();
+        QApplication::setActiveWindow(editor.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
+        QLineEdit* name = editor->Text1.value(0);
+        name->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return name->hasFocus(); }));
+        QTest::keyClicks(name, signal == SIGTERM ? QStringLiteral("Liu") : QStringLiteral("Wang"));
+
+        // The program's own event loop: the signal must end it, with code 0.
+        QTimer::singleShot(0, [signal] { std::raise(signal); });
+        QTimer safety;
+        safety.setSingleShot(true);
+        QObject::connect(&safety, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        safety.start(5000);
+        EXPECT_EQ(QCoreApplication::exec(), 0);
+        EXPECT_EQ(scalar(QStringLiteral("select A0101 from A001A001")).toString(),
+                  signal == SIGTERM ? QStringLiteral("Liu") : QStringLiteral("Wang"));
+        // Neither the exit question nor any other box was put to anyone.
+        EXPECT_TRUE(m_ui.calls().empty());
+        editor->hide();
+    }
 }
 
 } // namespace

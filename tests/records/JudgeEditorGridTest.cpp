@@ -183,6 +183,16 @@ TEST_P(JudgeEditorGridTest, add_save_and_delete_work_on_the_rows_by_their_keys)
     EXPECT_EQ(count(kRows), 0);
 }
 
+TEST_P(JudgeEditorGridTest, add_writes_the_row_with_its_order_number_in_one_statement)
+{
+    auto editor = open({});
+    // A row is never changed after it was added: the order number goes in with it.
+    refuse(kRows, QStringLiteral("UPDATE"));
+    editor->CommandA011_Click(0);
+    EXPECT_TRUE(m_ui.messageTexts().isEmpty()) << m_ui.lastMessage().text.toStdString();
+    EXPECT_EQ(storedRows(editor->A0100), QStringList{QStringLiteral("100 0000000000 1 ")});
+}
+
 TEST_P(JudgeEditorGridTest, a_failed_save_leaves_the_earlier_rows_and_the_typed_texts)
 {
     insertJudgeWithRows();

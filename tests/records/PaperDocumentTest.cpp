@@ -117,5 +117,28 @@ TEST_P(PaperDocumentTest, an_unreadable_file_keeps_the_older_paper_and_its_name)
     EXPECT_EQ(stored(QStringLiteral("A0801")).toByteArray(), older);
 }
 
+TEST_P(PaperDocumentTest, the_document_and_its_name_are_stored_together_or_not_at_all)
+{
+    person(QStringLiteral("01"));
+    auto editor = load(QStringLiteral("A001"), 2);
+    attach(*editor, writeFile(QStringLiteral("旧.doc"), QByteArray("older paper")));
+
+    // The database refuses any change of the name: the new document must not go in without it.
+    if (engine() == db::Engine::Sqlite) {
+        connection().execute(QStringLiteral("create trigger refuse_name before update of C0802 on A008A001 "
+                                            "begin select raise(abort, 'refused'); end"));
+    } else {
+        connection().execute(QStringLiteral("create or replace function zcps_refuse() returns trigger as $$ "
+                                            "begin raise exception 'refused'; end $$ language plpgsql"));
+        connection().execute(QStringLiteral("create trigger refuse_name before update of C0802 on A008A001 "
+                                            "for each row execute function zcps_refuse()"));
+    }
+    attach(*editor, writeFile(QStringLiteral("新.doc"), QByteArray("newer paper")));
+    EXPECT_TRUE(m_ui.lastMessage().text.contains(QStringLiteral("数据导入错误！")));
+    EXPECT_EQ(stored(QStringLiteral("A0801")).toByteArray(), QByteArray("older paper"));
+    EXPECT_EQ(stored(QStringLiteral("C0802")).toString(), QStringLiteral("旧.doc"));
+    EXPECT_EQ(editor->Text1.value(14)->text(), QStringLiteral("旧.doc"));
+}
+
 } // namespace
 } // namespace zcps::records::test

@@ -227,7 +227,7 @@ TEST_P(SetGridTest, save_rewrites_the_rows_in_grid_order_after_its_checks)
               (QStringList{QStringLiteral("<null>|<null>")}));
 }
 
-TEST_P(SetGridTest, a_save_failing_midway_keeps_the_stored_rows_and_shows_them_again)
+TEST_P(SetGridTest, a_save_failing_midway_keeps_the_stored_rows_and_the_typed_texts)
 {
     row(QStringLiteral("A004A001"), 100,
         {{QStringLiteral("C0403"), QStringLiteral("语文")}, {QStringLiteral("C0404"), 45}});
@@ -249,17 +249,27 @@ TEST_P(SetGridTest, a_save_failing_midway_keeps_the_stored_rows_and_shows_them_a
     EXPECT_EQ(stored(QStringLiteral("A004A001"),
                      {QStringLiteral("id"), QStringLiteral("C0403"), QStringLiteral("C0404")}),
               (QStringList{QStringLiteral("100|语文|45"), QStringLiteral("200|数学|40")}));
-    EXPECT_EQ(texts(teaching, 3), (QStringList{QStringLiteral("语文"), QStringLiteral("数学")}));
-    EXPECT_EQ(texts(teaching, 4), (QStringList{QStringLiteral("45"), QStringLiteral("40")}));
+    // The user's typing stays on screen, to be mended and saved again.
+    EXPECT_EQ(texts(teaching, 3), (QStringList{QStringLiteral("改"), QStringLiteral("改")}));
+    EXPECT_EQ(texts(teaching, 4), (QStringList{QStringLiteral("50"), QStringLiteral("五十")}));
 
     // The database refusing a write is rolled back the same way.
     refuse(QStringLiteral("A004A001"), QStringLiteral("INSERT"));
-    for (int r = 1; r <= 2; ++r)
-        teaching->setRowTexts(r, {QStringLiteral("1998-09"), QStringLiteral("1999-07"), QStringLiteral("改"),
-                                  QStringLiteral("50"), QStringLiteral("1"), QStringLiteral("2")});
+    teaching->setText(4, 2, QStringLiteral("55"));
     click(*editor, QStringLiteral("CommandA004_1"));
     EXPECT_EQ(m_ui.lastMessage().icon, ui::Icon::Critical);
     EXPECT_EQ(count(QStringLiteral("A004A001")), 2);
+    EXPECT_EQ(texts(teaching, 4), (QStringList{QStringLiteral("50"), QStringLiteral("55")}));
+
+    // Once the database takes writes again, the same texts are saved over the old rows.
+    connection().execute(engine() == db::Engine::Sqlite
+                             ? QStringLiteral("drop trigger refuse_a004a001_insert")
+                             : QStringLiteral("drop trigger refuse_a004a001_insert on A004A001"));
+    click(*editor, QStringLiteral("CommandA004_1"));
+    EXPECT_EQ(m_ui.lastMessage().text, QStringLiteral("数据保存成功！"));
+    EXPECT_EQ(stored(QStringLiteral("A004A001"),
+                     {QStringLiteral("id"), QStringLiteral("C0403"), QStringLiteral("C0404")}),
+              (QStringList{QStringLiteral("100|改|50"), QStringLiteral("200|改|55")}));
 }
 
 TEST_P(SetGridTest, a_long_grid_saves_its_ids_past_the_old_sixteen_bit_limit)

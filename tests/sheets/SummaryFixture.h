@@ -32,17 +32,7 @@ protected:
 
     void insert(const QString& table, const std::vector<std::pair<const char*, QVariant>>& values)
     {
-        QStringList columns;
-        QStringList marks;
-        QVariantList params;
-        for (const auto& [column, value] : values) {
-            columns << QString::fromLatin1(column);
-            marks << QStringLiteral("?");
-            params << value;
-        }
-        connection().execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                 .arg(table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-                             params);
+        insertRow(connection(), table, values);
     }
 
     void seed()

@@ -225,6 +225,37 @@ TEST_P(CodeManagerTest, adds_codes_with_the_proposed_segment_and_changes_them)
     EXPECT_TRUE(ui.callsOf(Kind::Message).empty());
 }
 
+TEST_P(CodeManagerTest, a_change_shows_and_keeps_a_description_longer_than_the_typing_limit)
+{
+    const QString longText = QString(45, QChar(0x957F));
+    db().execute(QStringLiteral("Update sr_CodeItem set Description=? where CodeID='ZA' and Code='0101'"),
+                 {longText});
+    ScriptedUi ui;
+    Frm_ZCPS_CodeManage w(session);
+    ui.expectDialog([&](QDialog& d) {
+        auto& edit = dynamic_cast<Frm_ZCPS_CodeManage_Edit1&>(d);
+        EXPECT_EQ(edit.txtCodeDes->text(), longText);
+        edit.txtCodeSpell->setText(QStringLiteral("chang"));
+        press(d, "Save");
+        return d.result();
+    });
+    command(w, QStringLiteral("ZA:0101"), QStringLiteral("Edit"));
+    EXPECT_EQ(db().scalar(QStringLiteral("Select Description from sr_CodeItem where Code='0101'")).toString(),
+              longText);
+    EXPECT_EQ(w.findNode(QStringLiteral("ZA:0101"))->text(0), longText);
+
+    // Typing into a new description still stops at 30 characters.
+    ui.expectDialog([&](QDialog& d) {
+        auto& edit = dynamic_cast<Frm_ZCPS_CodeManage_Edit1&>(d);
+        edit.txtCodeDes->clear();
+        QTest::keyClicks(edit.txtCodeDes, QString(35, QLatin1Char('d')));
+        EXPECT_EQ(edit.txtCodeDes->text(), QString(30, QLatin1Char('d')));
+        press(d, "Return");
+        return d.result();
+    });
+    command(w, QStringLiteral("ZA"), QStringLiteral("Add"));
+}
+
 TEST_P(CodeManagerTest, refuses_used_empty_and_overlong_codes)
 {
     db().execute(QStringLiteral("Update sr_CodeCollect set Length=4"));

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 using namespace zcps;
 
@@ -97,6 +98,11 @@ TEST_P(SharedDataTest, IsLeafCode_uses_the_prefix_rule_of_the_tags_code_set)
     EXPECT_FALSE(startup::IsLeafCode(c(), QStringLiteral("A001:C0101:ts"), QStringLiteral("91")));
     EXPECT_TRUE(startup::IsLeafCode(c(), QStringLiteral("A001:C0101:TS"), QStringLiteral("9101")));
     EXPECT_TRUE(startup::IsLeafCode(c(), QStringLiteral("A001:C0101:TS"), QStringLiteral("92")));
+    // A tag without its third part is no binding tag of a code field.
+    for (const char* tag : {"A001:C0101", "A001", ""})
+        EXPECT_THROW((void)startup::IsLeafCode(c(), QString::fromLatin1(tag), QStringLiteral("91")),
+                     db::DbError)
+            << tag;
 }
 
 TEST_P(SharedDataTest, FieldText_trims_and_turns_null_and_end_into_empty)
@@ -145,6 +151,29 @@ TEST_P(SharedDataTest, account_dialog_trims_and_stores_the_name_in_capitals)
     }
     rs.requery();
     EXPECT_EQ(rs.text(QStringLiteral("userid")), QStringLiteral("TEACHER"));
+}
+
+TEST_P(SharedDataTest, account_dialog_never_cuts_a_stored_name_longer_than_its_typing_limit)
+{
+    c().execute(QStringLiteral(
+        "UPDATE SysUserID SET userid='PRINCIPAL_OF_NO1', password='pw' WHERE OperationID='1'"));
+    Session session;
+    session.MainConnection.open(m_db->dataSource(), m_db->dbName());
+    test::ScriptedUi ui;
+    {
+        startup::Frm_UserManage dialog(session);
+        EXPECT_EQ(dialog.txtUser->text(), QStringLiteral("PRINCIPAL_OF_NO1"));
+        dialog.txtSpwd->setText(QStringLiteral("pw"));
+        dialog.txtNpwd->setText(QStringLiteral("pw2"));
+        dialog.SuperBtn1_Click();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        // What is typed anew takes 10 characters at most.
+        dialog.txtNpwd->clear();
+        QTest::keyClicks(dialog.txtNpwd, QStringLiteral("abcdefghijkl"));
+        EXPECT_EQ(dialog.txtNpwd->text(), QStringLiteral("abcdefghij"));
+    }
+    EXPECT_EQ(c().scalar(QStringLiteral("select userid from SysUserID where OperationID='1'")).toString(),
+              QStringLiteral("PRINCIPAL_OF_NO1"));
 }
 
 ZCPS_ON_BOTH_ENGINES(SharedDataTest);

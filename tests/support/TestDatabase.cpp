@@ -162,6 +162,22 @@ void SessionTest::SetUp()
     m_session.MainConnection.open(m_db->dataSource(), m_db->dbName());
 }
 
+void insertRow(db::Connection& connection, const QString& table,
+               const std::vector<std::pair<const char*, QVariant>>& values)
+{
+    QStringList columns;
+    QStringList marks;
+    QVariantList params;
+    for (const auto& [column, value] : values) {
+        columns << QString::fromLatin1(column);
+        marks << QStringLiteral("?");
+        params << value;
+    }
+    connection.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                           .arg(table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+                       params);
+}
+
 std::vector<QVariantList> allRows(db::Connection& connection, const QString& sql, const QVariantList& params)
 {
     QSqlQuery q = connection.query(sql, params);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zcps::test {
@@ -57,6 +58,10 @@ protected:
 
 // Every row of a query at once: a streaming query must be read to its end before the connection
 // runs the next statement.
+// Inserts one row, every value bound.
+void insertRow(db::Connection& connection, const QString& table,
+               const std::vector<std::pair<const char*, QVariant>>& values);
+
 [[nodiscard]] std::vector<QVariantList> allRows(db::Connection& connection, const QString& sql,
                                                 const QVariantList& params = {});
 

@@ -16,17 +16,6 @@
 
 namespace zcps::grid {
 
-namespace {
-
-QString editorForm(const QString& stored)
-{
-    QString text = stored;
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    return text;
-}
-
-} // namespace
-
 GridDelegate::GridDelegate(SpreadGrid* grid, SpreadGridModel* model)
     : QStyledItemDelegate(grid), m_grid(grid), m_model(model)
 {}
@@ -91,7 +80,7 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
         if (line->text() != shown)
             line->setText(shown);
     } else if (auto* memo = qobject_cast<GridTextEdit*>(editor)) {
-        const QString shown = editorForm(text);
+        const QString shown = GridTextEdit::toShown(text);
         if (memo->toPlainText() != shown)
             memo->setPlainText(shown);
         memo->selectAll(); // typing replaces the text, as in a line editor
@@ -111,11 +100,9 @@ std::optional<QString> GridDelegate::editorValue(QWidget* editor) const
         return line->text();
     }
     if (auto* memo = qobject_cast<GridTextEdit*>(editor)) {
-        QString text = memo->toPlainText();
-        if (text == editorForm(old))
+        if (memo->toPlainText() == GridTextEdit::toShown(old))
             return old;
-        text.replace(QLatin1String("\n"), QLatin1String("\r\n"));
-        return text;
+        return memo->storedText();
     }
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {
         if (combo->currentIndex() < 0 || combo->currentIndex() == combo->findText(old, Qt::MatchExactly))
@@ -130,7 +117,7 @@ QString GridDelegate::editorText(QWidget* editor) const
     if (auto* line = qobject_cast<QLineEdit*>(editor))
         return line->text();
     if (auto* memo = qobject_cast<GridTextEdit*>(editor))
-        return memo->toPlainText().replace(QLatin1String("\n"), QLatin1String("\r\n"));
+        return memo->storedText();
     if (auto* combo = qobject_cast<QComboBox*>(editor))
         return combo->currentText();
     return {};

@@ -327,11 +327,11 @@ bool SpreadGrid::moveTo(int row, int column)
     return now.row() == row && now.column() == column;
 }
 
-bool SpreadGrid::stepCell(bool forward)
+QModelIndex SpreadGrid::nextCell(bool forward) const
 {
     const QModelIndex current = currentIndex();
     if (!current.isValid())
-        return false;
+        return {};
     const int rows = m_model->rowCount();
     const int cols = m_model->columnCount();
     int r = current.row();
@@ -346,9 +346,33 @@ bool SpreadGrid::stepCell(bool forward)
             --r;
         }
         if (r < 0 || r >= rows)
-            return false;
+            return {};
     } while (m_view->isColumnHidden(c));
-    return moveTo(r, c);
+    return m_model->index(r, c);
+}
+
+bool SpreadGrid::stepCell(bool forward)
+{
+    const QModelIndex next = nextCell(forward);
+    return next.isValid() && moveTo(next.row(), next.column());
+}
+
+bool SpreadGrid::leaveGrid(bool forward)
+{
+    // The cursor leaves its cell for no other: a handler may keep it there all the same.
+    const QModelIndex current = currentIndex();
+    if (current.isValid()) {
+        if (m_inHandler)
+            return false;
+        bool cancel = false;
+        {
+            const QScopedValueRollback<bool> handler(m_inHandler, true);
+            Q_EMIT leaveCell(current.column() + 1, current.row() + 1, 0, 0, cancel);
+        }
+        if (cancel)
+            return false;
+    }
+    return focusNextPrevChild(forward);
 }
 
 void SpreadGrid::enterPressed()
@@ -357,7 +381,11 @@ void SpreadGrid::enterPressed()
     case EnterAction::None:
         break;
     case EnterAction::NextCell:
-        stepCell(true);
+        // As Tab: past the last cell the focus goes on to the next control.
+        if (nextCell(true).isValid())
+            stepCell(true);
+        else
+            leaveGrid(true);
         break;
     case EnterAction::Down: {
         const QModelIndex current = currentIndex();
@@ -521,12 +549,16 @@ bool SpreadGrid::viewKeyPress(QKeyEvent* event)
     case Qt::Key_Backtab:
         if (modifiers & (Qt::ControlModifier | Qt::AltModifier))
             return false;
-        // Past the last cell Tab leaves the grid for the next control.
-        if (stepCell(event->key() == Qt::Key_Tab && !(modifiers & Qt::ShiftModifier)))
+        {
+            // Past the last cell Tab leaves the grid for the next control.
+            const bool forward = event->key() == Qt::Key_Tab && !(modifiers & Qt::ShiftModifier);
+            if (nextCell(forward).isValid())
+                stepCell(forward);
+            else
+                leaveGrid(forward);
             event->accept();
-        else
-            event->ignore();
-        return true;
+            return true;
+        }
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (plain)
@@ -568,9 +600,15 @@ bool SpreadGrid::editorKeyPress(QWidget* editor, QKeyEvent* event)
     case Qt::Key_Backtab:
         if (modifiers & (Qt::ControlModifier | Qt::AltModifier))
             return false;
-        finishEdit(true);
-        stepCell(event->key() == Qt::Key_Tab && !(modifiers & Qt::ShiftModifier));
-        return true;
+        {
+            finishEdit(true);
+            const bool forward = event->key() == Qt::Key_Tab && !(modifiers & Qt::ShiftModifier);
+            if (nextCell(forward).isValid())
+                stepCell(forward);
+            else
+                leaveGrid(forward);
+            return true;
+        }
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (plain) {
@@ -705,8 +743,62 @@ void SpreadGrid::setComboIndex(int col, int row, int index)
 
 // ---------------------------------------------------------------- geometry
 
+void SpreadGrid::setColumnFill(int col, double minChars, double weight)
+{
+    if (col < 1)
+        return;
+    m_fill.insert(col, Fill{std::max(minChars, 0.0), std::max(weight, 0.0)});
+    applyColumnFill();
+}
+
+void SpreadGrid::applyColumnFill()
+{
+    if (m_fill.isEmpty() || m_filling)
+        return;
+    const QScopedValueRollback<bool> filling(m_filling, true);
+    QMap<int, int> widths;
+    int used = 0;
+    double weights = 0;
+    for (auto it = m_fill.cbegin(); it != m_fill.cend(); ++it) {
+        if (it.key() > maxCols() || isColumnHidden(it.key()))
+            continue;
+        const int pixels = int(std::ceil(it->minChars * charWidth())) + cellPadding();
+        widths.insert(it.key(), pixels);
+        used += pixels;
+        weights += it->weight;
+    }
+    // The columns without a fill keep their widths and take their room first.
+    for (int c = 1; c <= maxCols(); ++c)
+        if (!widths.contains(c) && !isColumnHidden(c))
+            used += m_view->columnWidth(c - 1);
+    // Room for a vertical scroll bar is kept, so rows that come later do not push the last
+    // column out of sight.
+    const int headerWidth = rowHeadersVisible() ? m_view->verticalHeader()->width() : 0;
+    const int room = m_view->contentsRect().width() - headerWidth -
+                     m_view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_view);
+    int spare = std::max(0, room - used - 1);
+    if (weights > 0) {
+        const int total = spare;
+        for (auto it = widths.begin(); it != widths.end(); ++it) {
+            const int share = int(total * m_fill.value(it.key()).weight / weights);
+            it.value() += share;
+            spare -= share;
+        }
+    }
+    for (auto it = widths.cbegin(); it != widths.cend(); ++it)
+        m_view->setColumnWidth(it.key() - 1, it.value());
+}
+
+void SpreadGrid::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    applyColumnFill();
+}
+
 void SpreadGrid::setColumnWidth(int col, double chars)
 {
+    if (col != 0)
+        m_fill.clear();
     const int pixels = int(std::lround(std::max(chars, 0.0) * charWidth())) + cellPadding();
     if (col == -1) {
         m_view->horizontalHeader()->setDefaultSectionSize(pixels);

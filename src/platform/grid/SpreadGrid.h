@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QColor>
+#include <QMap>
 #include <QPersistentModelIndex>
 #include <QPointer>
 #include <QString>
@@ -39,7 +40,9 @@ class SpreadGridModel;
 // Events. cellChanged comes when the user has changed a cell's text and ends the edit (moving
 // on, Enter, Tab, or the focus leaving for another control of the window); for a move it comes
 // before leaveCell. leaveCell comes before the active cell moves by keyboard or mouse (or by
-// setActiveCell when asked); a handler that sets `cancel` keeps the active cell where it is.
+// setActiveCell when asked), and before Tab or Enter in the last cell moves the focus on to the
+// next control (newCol and newRow 0 then); a handler that sets `cancel` keeps the active cell
+// where it is, and the focus in the grid.
 // While a cellChanged or leaveCell handler runs (a message box, say), the user cannot move the
 // active cell and no further leaveCell comes; a move the handler makes itself goes through
 // without events. keyDown comes for every key pressed in the grid, editing or not; a handler
@@ -151,6 +154,10 @@ public:
     [[nodiscard]] double maxTextColumnWidth(int col) const;
     // Each column as wide as its widest text plus one character, rounded down.
     void fitColumnWidths();
+    // Sizes a column to the grid's width: at least minChars wide, and a share of the width the
+    // grid has beyond all such columns' minimums, by weight (0: no share). Held whenever the grid
+    // is resized, until setColumnWidth or fitColumnWidths sets widths of its own.
+    void setColumnFill(int col, double minChars, double weight);
     void setRowHeight(int row, double points);
     [[nodiscard]] double rowHeight(int row) const;
     void setColumnHidden(int col, bool hidden);
@@ -207,11 +214,18 @@ private:
     [[nodiscard]] double pixelsToPoints(int pixels) const;
     [[nodiscard]] int frozenWidth() const;
     void layoutFrozen();
+    void applyColumnFill();
+    void resizeEvent(QResizeEvent* event) override;
     void syncFrozenColumns();
     void ensureActiveCell();
     void cancelEdit() { finishEdit(false); }
     bool moveTo(int row, int column);
+    // The cell Tab (or Shift+Tab) moves to; invalid past the last (first) cell.
+    [[nodiscard]] QModelIndex nextCell(bool forward) const;
     bool stepCell(bool forward);
+    // The focus goes on to the next (previous) control of the window, after a leaveCell that
+    // may keep it; false when it stays.
+    bool leaveGrid(bool forward);
     void enterPressed();
     void onFocusChanged(QWidget* old, QWidget* now);
     void onCurrentChanged(const QModelIndex& current, const QModelIndex& previous);
@@ -242,6 +256,13 @@ private:
     GridDelegate* m_delegate = nullptr;
     QAbstractButton* m_corner = nullptr;
 
+    struct Fill
+    {
+        double minChars = 0;
+        double weight = 0;
+    };
+    QMap<int, Fill> m_fill; // by column, from 1
+    bool m_filling = false;
     int m_frozenCols = 0;
     int m_updateDepth = 0;
     EnterAction m_enterAction = EnterAction::NextCell;

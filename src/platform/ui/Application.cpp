@@ -2,17 +2,72 @@
 
 #include "app/Session.h"
 #include "db/Connection.h"
+#include "ui/LeaveValidator.h"
+#include "ui/MenuShortcuts.h"
 #include "ui/Ui.h"
 
+#include <QDialog>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QMetaObject>
+#include <QPointer>
 #include <QTranslator>
+#include <QWidget>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <QSocketNotifier>
+#include <sys/socket.h>
+#include <unistd.h>
+#endif
 
 namespace zcps::ui {
+
+namespace {
+
+// While the program ends on a signal nobody is there to answer: every box takes its default.
+class UnattendedService : public Service
+{
+public:
+    Button message(const Message& message) override
+    {
+        if (message.defaultButton)
+            return *message.defaultButton;
+        switch (message.buttons) {
+        case Buttons::Ok:
+        case Buttons::OkCancel:
+            return Button::Ok;
+        case Buttons::YesNo:
+        case Buttons::YesNoCancel:
+            return Button::Yes;
+        case Buttons::RetryCancel:
+            return Button::Retry;
+        }
+        return Button::Ok;
+    }
+    std::optional<QString> inputBox(const QString&, const QString&, const QString&) override { return {}; }
+    FileChoice fileDialog(const FileDialog&) override { return {}; }
+    int runDialog(QDialog&) override { return QDialog::Rejected; }
+};
+
+#ifdef Q_OS_UNIX
+int g_signalPipe[2] = {-1, -1};
+
+void onTerminationSignal(int)
+{
+    const char byte = 1;
+    // Only async-signal-safe work here; the event loop does the rest.
+    [[maybe_unused]] const auto written = ::write(g_signalPipe[0], &byte, 1);
+}
+#endif
+
+} // namespace
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
     installQtTranslations();
+    menuShortcutsFirst();
+    endOnTerminationSignals();
 }
 
 Application::~Application()
@@ -53,6 +108,50 @@ bool Application::deliver(QObject* receiver, QEvent* event)
         reportException(std::current_exception());
         return false;
     }
+}
+
+void Application::endOnTerminationSignals()
+{
+#ifdef Q_OS_UNIX
+    static QPointer<QSocketNotifier> notifier;
+    if (notifier || !qApp)
+        return;
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0)
+        return;
+    notifier = new QSocketNotifier(g_signalPipe[1], QSocketNotifier::Read, qApp);
+    QObject::connect(notifier, &QSocketNotifier::activated, qApp, [] {
+        char byte = 0;
+        [[maybe_unused]] const auto read = ::read(g_signalPipe[1], &byte, 1);
+        endAfterSignal();
+    });
+    struct sigaction action = {};
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGHUP, &action, nullptr);
+#endif
+}
+
+void Application::endAfterSignal()
+{
+    UnattendedService unattended;
+    Service* before = &service();
+    setService(&unattended);
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible())
+            continue;
+        try {
+            bool done = false;
+            if (!QMetaObject::invokeMethod(window, "commitPendingEdits", Qt::DirectConnection,
+                                           Q_RETURN_ARG(bool, done)))
+                LeaveValidator::validateFocused(window);
+        } catch (...) {
+            // Ending anyway: what could not be written is lost, as it would be at once without us.
+        }
+    }
+    setService(before);
+    QCoreApplication::exit(0);
 }
 
 } // namespace zcps::ui

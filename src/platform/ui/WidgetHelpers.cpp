@@ -1,5 +1,6 @@
 #include "ui/WidgetHelpers.h"
 
+#include <algorithm>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -11,6 +12,8 @@
 namespace zcps::ui {
 
 namespace {
+
+constexpr const char* kTypingLimit = "zcps_typingLimit";
 
 // QWidget::focusNextPrevChild is protected. Asked of the window, it moves along the tab chain from
 // the focus widget, also where the box itself keeps Tab (a text edit would insert it).
@@ -74,6 +77,32 @@ template <typename Box> void installSelectAll(Box* box)
 }
 
 } // namespace
+
+void setTypingLimit(QLineEdit* box, int characters)
+{
+    if (!box)
+        return;
+    if (!box->property(kTypingLimit).isValid()) {
+        // Once the user shortens a longer text shown whole, the limit holds again.
+        QObject::connect(box, &QLineEdit::textEdited, box, [box](const QString& text) {
+            const int limit = box->property(kTypingLimit).toInt();
+            if (limit > 0)
+                box->setMaxLength(std::max(limit, int(text.size())));
+        });
+    }
+    box->setProperty(kTypingLimit, characters);
+    showWhole(box, box->text());
+}
+
+void showWhole(QLineEdit* box, const QString& text)
+{
+    if (!box)
+        return;
+    const int limit = box->property(kTypingLimit).toInt();
+    constexpr int kNoLimit = 32767;
+    box->setMaxLength(limit > 0 ? std::max(limit, int(text.size())) : kNoLimit);
+    box->setText(text);
+}
 
 void installEnterAsTab(QWidget* box)
 {

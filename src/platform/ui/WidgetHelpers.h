@@ -1,6 +1,7 @@
 #pragma once
 
 class QLineEdit;
+class QString;
 class QPlainTextEdit;
 class QTextEdit;
 class QWidget;
@@ -15,6 +16,13 @@ void installEnterAsTab(QWidget* box);
 void installSelectAllOnFocus(QLineEdit* box);
 void installSelectAllOnFocus(QTextEdit* box);
 void installSelectAllOnFocus(QPlainTextEdit* box);
+
+// The most characters the user may type into the box (0: no limit). Unlike a bare maximum length
+// it never shortens a text the program shows with showWhole.
+void setTypingLimit(QLineEdit* box, int characters);
+// Shows the text whole, also one longer than the box's typing limit: a stored text is never cut
+// by being shown (the box then takes typing up to that text's length).
+void showWhole(QLineEdit* box, const QString& text);
 
 // Keeps the window above all others; its position and size stay as they are. Best called in the
 // window's constructor: on a shown window Qt must hide and show it again to change the flag.

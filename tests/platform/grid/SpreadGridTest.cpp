@@ -148,6 +148,54 @@ TEST(SpreadGrid, raises_cell_changed_before_leave_cell_and_a_cancelled_move_keep
     EXPECT_EQ(events, QStringList({QStringLiteral("changed 2,2")}));
 }
 
+TEST(SpreadGrid, enter_and_tab_in_the_last_cell_move_on_to_the_next_control)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* grid = new SpreadGrid;
+    auto* after = new QLineEdit;
+    layout->addWidget(grid);
+    layout->addWidget(after);
+    grid->setMaxCols(2);
+    grid->setMaxRows(1);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    bool refuse = false;
+    QStringList leaves;
+    QObject::connect(grid, &SpreadGrid::leaveCell, grid,
+                     [&](int col, int row, int newCol, int newRow, bool& cancel) {
+                         leaves << QStringLiteral("%1,%2>%3,%4").arg(col).arg(row).arg(newCol).arg(newRow);
+                         cancel = refuse;
+                     });
+    struct Case
+    {
+        Qt::Key key;
+        bool editing;
+    };
+    for (const Case& c : {Case{Qt::Key_Return, false}, Case{Qt::Key_Return, true}, Case{Qt::Key_Tab, false},
+                          Case{Qt::Key_Tab, true}}) {
+        SCOPED_TRACE(testing::Message() << c.key << (c.editing ? " editing" : ""));
+        grid->setFocus(Qt::OtherFocusReason);
+        grid->setActiveCell(2, 1);
+        leaves.clear();
+        if (c.editing)
+            type("v");
+        // A handler refusing the leave keeps the focus in the cell; the next one lets it go.
+        refuse = true;
+        press(c.key);
+        EXPECT_TRUE(grid->isAncestorOf(QApplication::focusWidget()));
+        refuse = false;
+        press(c.key);
+        EXPECT_EQ(QApplication::focusWidget(), after);
+        EXPECT_EQ(leaves, QStringList({QStringLiteral("2,1>0,0"), QStringLiteral("2,1>0,0")}));
+        EXPECT_EQ(grid->activeCol(), 2);
+        if (c.editing)
+            EXPECT_EQ(cellText(*grid, 2, 1), QStringLiteral("v"));
+        grid->setText(2, 1, QString());
+    }
+}
+
 TEST(SpreadGrid, header_clicks_report_row_or_column_zero_and_leave_the_active_cell)
 {
     GridWindow w(3, 3);
@@ -206,7 +254,7 @@ TEST(SpreadGrid, raises_got_focus_only_when_the_focus_comes_from_outside)
     EXPECT_EQ(got, 1);
 
     // Moving between cells, into an editor and back out stays inside.
-    click(grid, 3, 3);
+    click(grid, 2, 3);
     type("ab");
     ASSERT_TRUE(grid.isEditing());
     press(Qt::Key_Tab);
@@ -274,16 +322,18 @@ TEST(SpreadGrid, editors_keep_to_the_cell_kind_and_its_limits)
     const Case cases[] = {
         {CellType::text(5), "abcdefg", QStringLiteral("abcde")},
         {CellType::text(4, true), "abcdef", QStringLiteral("abcd")},
-        {CellType::integer(-9999, 9999), "12a34", QStringLiteral("1234")},
+        // Digits past the range and decimals past the cell's are held back like characters past a
+        // length; any other text is handed over as typed, for the owner to refuse in words.
         {CellType::integer(-9999, 9999), "123456", QStringLiteral("1234")},
-        {CellType::integer(-9999, 9999), "-1.5", QStringLiteral("-15")},
-        {CellType::integer(0, 99), "-150", QStringLiteral("15")},
         {CellType::number(2, 0, 999.99), "12.345", QStringLiteral("12.34")},
         {CellType::number(2, 0, 999.99), "1000", QStringLiteral("100.00")},
         {CellType::number(2, 0, 999.99), "7", QStringLiteral("7.00")},
         {CellType::number(1, -10, 10), "-2.5", QStringLiteral("-2.5")},
-        // An entry short of the range is dropped: the cell keeps what it held.
-        {CellType::integer(10, 99), "5", QStringLiteral("old")},
+        {CellType::integer(-9999, 9999), "12a34", QStringLiteral("12a34")},
+        {CellType::integer(-9999, 9999), "12.5", QStringLiteral("12.5")},
+        {CellType::integer(0, 99), "-150", QStringLiteral("-150")},
+        {CellType::integer(10, 99), "5", QStringLiteral("5")},
+        {CellType::number(2, 0, 999.99), "1.2.3", QStringLiteral("1.2.3")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);

@@ -264,7 +264,10 @@ TEST_P(SeedDataTest, demo_data_gives_every_window_consistent_rows)
         EXPECT_GE(n, 3) << type;
     }
 
-    // Every row of every set belongs to a person of its type, and every stored code is a leaf of its set.
+    // Every row of every set belongs to a person of its type, and every stored code is a leaf of its set,
+    // but for the demo applicants' sixth appraisal row, whose result code its set lacks on purpose.
+    const QSet<QString> strayOnPurpose{QStringLiteral("A025A001.A2520=09"),
+                                       QStringLiteral("A025A002.A2520=09")};
     int checked = 0;
     for (const QVariantList& setRow :
          test::allRows(c, QStringLiteral("SELECT SetID, TypeID FROM sr_BuiltCollect"))) {
@@ -288,6 +291,8 @@ TEST_P(SeedDataTest, demo_data_gives_every_window_consistent_rows)
                      c, QStringLiteral("SELECT %1 FROM %2 WHERE %1 IS NOT NULL").arg(field, table))) {
                 ++checked;
                 const QString code = value.at(0).toString();
+                if (strayOnPurpose.contains(table + QLatin1Char('.') + field + QLatin1Char('=') + code))
+                    continue;
                 EXPECT_TRUE(codes.count(code) && !hasChildren(codes, code))
                     << table.toStdString() << "." << field.toStdString() << " = " << code.toStdString();
             }

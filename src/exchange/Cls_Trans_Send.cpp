@@ -33,7 +33,9 @@ db::DbError notOpen()
 
 } // namespace
 
-Cls_Trans_Send::Cls_Trans_Send(Session& session) : m_session(session) {}
+Cls_Trans_Send::Cls_Trans_Send(Session& session, QString programFolder)
+    : m_session(session), m_programFolder(std::move(programFolder))
+{}
 
 Cls_Trans_Send::~Cls_Trans_Send() = default;
 
@@ -78,7 +80,7 @@ void Cls_Trans_Send::stepProgress() const
 
 bool Cls_Trans_Send::CreateDBModle()
 {
-    if (TemplateDatabase::find().isEmpty()) {
+    if (TemplateDatabase::find(m_programFolder).isEmpty()) {
         ui::message(QStringLiteral("模版库不存在，请与系统管理员联系！"), QStringLiteral("数据发送"),
                     ui::Icon::Warning);
         return false;
@@ -88,7 +90,7 @@ bool Cls_Trans_Send::CreateDBModle()
     if (!m_folder->isValid())
         throw db::DbError(QStringLiteral("copy"), m_folder->errorString(),
                           QStringLiteral("make the package database"));
-    TemplateDatabase::copyTo(packageFile());
+    TemplateDatabase::copyTo(packageFile(), m_programFolder);
     m_package = std::make_unique<ExchangeDatabase>(packageFile());
     return true;
 }

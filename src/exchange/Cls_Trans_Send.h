@@ -22,7 +22,8 @@ namespace zcps::exchange {
 class Cls_Trans_Send
 {
 public:
-    explicit Cls_Trans_Send(Session& session);
+    // programFolder: where the template "SendData/Data.mdb" is found.
+    explicit Cls_Trans_Send(Session& session, QString programFolder = zcps::programFolder());
     ~Cls_Trans_Send();
     Cls_Trans_Send(const Cls_Trans_Send&) = delete;
     Cls_Trans_Send& operator=(const Cls_Trans_Send&) = delete;
@@ -61,6 +62,7 @@ private:
     void copyPersonSets(const QString& type, const QString& labelHead, const QString& pattern);
 
     Session& m_session;
+    QString m_programFolder;
     std::unique_ptr<QTemporaryDir> m_folder;
     std::unique_ptr<ExchangeDatabase> m_package;
 };

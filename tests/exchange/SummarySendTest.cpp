@@ -5,6 +5,7 @@
 #include "exchange/Frm_DataInit.h"
 #include "exchange/Frm_DataSend.h"
 #include "exchange/SendWindows.h"
+#include "exchange/SummarySamples.h"
 #include "schema/DatabaseMaker.h"
 #include "ScriptedUi.h"
 #include "startup/Frm_CodeView.h"
@@ -450,4 +451,26 @@ TEST(SendWindows, open_through_their_factories)
         ASSERT_NE(box, nullptr) << hidden;
         EXPECT_FALSE(box->isVisibleTo(init.get()));
     }
+}
+
+TEST(SummarySamples, are_the_demo_units_packages_with_their_counts)
+{
+    QTemporaryDir out;
+    exchange::writeSummarySamples(out.path());
+    auto demo = test::TestDatabase::withSchema(db::Engine::Sqlite, true);
+    const auto under = [&](const char* type, const char* unit) {
+        return QString::number(
+            Cls_Trans_Send::countPersons(demo->connection(), QLatin1String(type), QLatin1String(unit)));
+    };
+    zip::BrellinZip zip;
+    const auto both = exchange::DataPackage::ReadHeader(
+        zip, QDir(out.path()).filePath(QStringLiteral("评优、评委汇总上报数据.JYK")));
+    ASSERT_TRUE(both.has_value());
+    EXPECT_EQ(both->text(), QStringLiteral("评优、评委汇总上报数据:临朐县第一中学:") + under("A002", "0101") +
+                                QLatin1Char(',') + under("A003", "0101") + QStringLiteral(":A002,A003"));
+    const auto merit = exchange::DataPackage::ReadHeader(
+        zip, QDir(out.path()).filePath(QStringLiteral("评优参评人员汇总上报数据.JYK")));
+    ASSERT_TRUE(merit.has_value());
+    EXPECT_EQ(merit->text(), QStringLiteral("评优参评人员汇总上报数据:临朐县教育和体育局:") +
+                                 under("A002", "01") + QStringLiteral(":A002"));
 }

@@ -1,4 +1,5 @@
 #include "db/DbError.h"
+#include "exchange/SamplePackages.h"
 #include "schema/DatabaseMaker.h"
 
 #include <cstdio>
@@ -13,11 +14,15 @@ const char* const kUsage =
     "usage: zcps-db create <file> [--demo|--personal] [--force]\n"
     "       zcps-db create --server <host[:port]|(Local)> --db <name> [--demo] [--force]\n"
     "       zcps-db template <file> [--force]\n"
+    "       zcps-db samples <folder>\n"
     "\n"
     "create    a database with every table, the code sets and the field dictionary;\n"
     "          --demo adds a unit tree and persons of each type (an office's database);\n"
     "          --personal only the applicant unit 666 and its applicants (an applicant's database)\n"
     "template  the exchange template database (SendData/Data.mdb): the same, without units or persons\n"
+    "samples   the demo's personal packages to receive, \"职称参评人员数据.JYK\" and "
+    "\"评优参评人员数据.JYK\",\n"
+    "          written into the folder (existing ones are replaced)\n"
     "--force   replace an existing file, or drop and recreate a server database that holds tables\n";
 
 int usage(const QString& problem)
@@ -38,6 +43,18 @@ int main(int argc, char** argv)
     }
 
     const QString command = args.takeFirst();
+    if (command == QLatin1String("samples")) {
+        if (args.size() != 1 || args.first().startsWith(QLatin1String("--")))
+            return usage(QStringLiteral("samples needs one folder"));
+        try {
+            zcps::exchange::writeSamplePackages(args.first());
+        } catch (const zcps::db::DbError& e) {
+            std::fprintf(stderr, "zcps-db: %s\n", qUtf8Printable(e.text()));
+            return 1;
+        }
+        std::printf("zcps-db: wrote the sample packages into %s\n", qUtf8Printable(args.first()));
+        return 0;
+    }
     if (command != QLatin1String("create") && command != QLatin1String("template"))
         return usage(QStringLiteral("unknown command \"%1\"").arg(command));
 

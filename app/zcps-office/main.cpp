@@ -1,6 +1,7 @@
 #include "app/Session.h"
 #include "exchange/PackageSendHook.h"
 #include "sheets/SummaryPrintHook.h"
+#include "shell/OfficeWindows.h"
 #include "startup/Frm_Login.h"
 #include "ui/Application.h"
 
@@ -11,6 +12,8 @@ int main(int argc, char** argv)
     // Record editors opened from the office's lists print and send as the applicant's do.
     zcps::sheets::installSummaryPrint();
     zcps::exchange::installPackageSend();
+    zcps::shell::installOfficeWindows();
+    zcps::startup::setMainWindowOpener(&zcps::shell::openMainWindow);
     const QStringList args = QCoreApplication::arguments();
     const auto mode = zcps::startup::Frm_Login::parseWorkMode(args.value(1));
     auto* login = new zcps::startup::Frm_Login(zcps::Session::instance(), mode);

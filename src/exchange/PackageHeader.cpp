@@ -1,5 +1,7 @@
 #include "exchange/PackageHeader.h"
 
+#include <algorithm>
+
 namespace zcps::exchange {
 
 QString PackageHeader::text() const
@@ -20,6 +22,22 @@ bool PackageHeader::isSummary() const
 bool PackageHeader::isTwoPersType() const
 {
     return personType.contains(QLatin1Char(','));
+}
+
+bool PackageHeader::isReceivable() const
+{
+    const QStringList types = isSummary() ? QStringList{QStringLiteral("A002"), QStringLiteral("A002,A003")}
+                                          : QStringList{QStringLiteral("A001"), QStringLiteral("A002")};
+    if (!types.contains(personType))
+        return false;
+    const QStringList numbers = counts();
+    if (numbers.size() != personTypes().size())
+        return false;
+    return std::all_of(numbers.begin(), numbers.end(), [](const QString& n) {
+        return !n.isEmpty() && n.size() <= 9 && std::all_of(n.begin(), n.end(), [](QChar c) {
+            return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        });
+    });
 }
 
 QStringList PackageHeader::counts() const

@@ -25,6 +25,9 @@ struct PackageHeader
     // A kind that mentions "汇总" comes with its unit tree; every other kind is a personal package.
     [[nodiscard]] bool isSummary() const;
     [[nodiscard]] bool isTwoPersType() const;
+    // The kind and the types are a pair this system writes (a personal package of "A001" or "A002",
+    // a summary package of "A002" or "A002,A003") with one whole-number count per type.
+    [[nodiscard]] bool isReceivable() const;
     // count and personType split at ",", taken pairwise.
     [[nodiscard]] QStringList counts() const;
     [[nodiscard]] QStringList personTypes() const;

@@ -4,6 +4,7 @@
 #include "lists/Frm_EditUnit.h"
 #include "lists/UnitCodeRules.h"
 #include "ui/Ui.h"
+#include "ui/WidgetHelpers.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -136,14 +137,7 @@ Frm_DepartmentManage::Frm_DepartmentManage(Session& session, QWidget* parent)
     Lvw->header()->resizeSection(0, 220);
     Lvw->header()->resizeSection(1, 90);
 
-    VspBar = new QSplitter(Qt::Horizontal, this);
-    VspBar->setObjectName(QStringLiteral("VspBar"));
-    VspBar->setChildrenCollapsible(false);
-    VspBar->addWidget(Tv);
-    VspBar->addWidget(Lvw);
-    VspBar->setStretchFactor(0, 0);
-    VspBar->setStretchFactor(1, 1);
-    VspBar->setSizes({260, 600});
+    VspBar = ui::makePaneSplitter(this, Tv, Lvw, 260, 600);
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
@@ -157,13 +151,7 @@ Frm_DepartmentManage::Frm_DepartmentManage(Session& session, QWidget* parent)
     StatusPanel2 = addPanel("StatusPanel2", 4);
     StatusPanel3 = addPanel("StatusPanel3", 3);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->setMenuBar(MenuBar1);
-    layout->addWidget(Toolbar1);
-    layout->addWidget(VspBar, 1);
-    layout->addWidget(StatusBar1);
+    ui::stackWindowFrame(this, MenuBar1, Toolbar1, VspBar, StatusBar1);
     resize(880, 560);
 
     connect(Tv, &QTreeWidget::itemClicked, this,

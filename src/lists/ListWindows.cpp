@@ -1,6 +1,8 @@
 #include "lists/ListWindows.h"
 
 #include "lists/Frm_DepartmentManage.h"
+#include "lists/Frm_Hzb_PersList.h"
+#include "lists/Frm_ZCPS_PersList.h"
 #include "ui/WindowFactories.h"
 
 #include <QVariantMap>
@@ -14,8 +16,29 @@ QDialog* createUnitTreeEditor(Session& session, const QString& whoUseFrom, QWidg
     return editor;
 }
 
+QDialog* createTitlePersonList(Session& session, QWidget* parent)
+{
+    return new Frm_ZCPS_PersList(session, parent);
+}
+
+QDialog* createUnitSummaryPersonList(Session& session, int UFormShowStatue, QWidget* parent)
+{
+    auto* list = new Frm_Hzb_PersList(session, parent);
+    list->UFormShowStatue = UFormShowStatue;
+    return list;
+}
+
 void registerListWindows(ui::WindowFactories& factories)
 {
+    factories.add(QStringLiteral("Frm_ZCPS_PersList"),
+                  [](Session& session, const QVariantMap&, QWidget* parent) -> QWidget* {
+                      return createTitlePersonList(session, parent);
+                  });
+    factories.add(QStringLiteral("Frm_Hzb_PersList"),
+                  [](Session& session, const QVariantMap& members, QWidget* parent) -> QWidget* {
+                      return createUnitSummaryPersonList(
+                          session, members.value(QStringLiteral("UFormShowStatue")).toInt(), parent);
+                  });
     factories.add(QStringLiteral("Frm_DepartmentManage"),
                   [](Session& session, const QVariantMap& members, QWidget* parent) -> QWidget* {
                       return createUnitTreeEditor(

@@ -19,8 +19,13 @@ namespace zcps::lists {
 // modally through the dialog runner and deletes it afterwards.
 [[nodiscard]] QDialog* createUnitTreeEditor(Session& session, const QString& whoUseFrom, QWidget* parent);
 
+// A new title person list (Frm_ZCPS_PersList) and a new unit-summary person list
+// (Frm_Hzb_PersList); the caller runs them modally and deletes them afterwards.
+[[nodiscard]] QDialog* createTitlePersonList(Session& session, QWidget* parent);
+[[nodiscard]] QDialog* createUnitSummaryPersonList(Session& session, int UFormShowStatue, QWidget* parent);
+
 // Registers the windows of the unit tree and person lists by name: "Frm_DepartmentManage" (member
-// "UWhoUseFrom").
+// "UWhoUseFrom"), "Frm_ZCPS_PersList" and "Frm_Hzb_PersList" (member "UFormShowStatue").
 void registerListWindows(ui::WindowFactories& factories);
 
 } // namespace zcps::lists

@@ -1,6 +1,7 @@
 #include "listtools/QuerySchemes.h"
 
 #include "listtools/Frm_QueryMain.h"
+#include "listtools/PersonListTools.h"
 #include "ui/Ui.h"
 #include "ui/WindowFactories.h"
 
@@ -39,6 +40,7 @@ void setUnitSummaryQueryHandler(QueryResultHandler handler)
 
 void registerListToolWindows(ui::WindowFactories& factories)
 {
+    installPersonListTools();
     factories.add(
         QStringLiteral("Frm_QueryMain"), [](Session& session, const QVariantMap& members, QWidget* parent) {
             auto* list = new Frm_QueryMain(session, parent);

@@ -26,7 +26,8 @@ void openQuerySchemes(Session& session, const QString& typeId, const QueryResult
                       QWidget* parent = nullptr);
 
 // Registers "Frm_QueryMain" (member UTypeid, "A001" when not given). A run is handed to the
-// handler set by setUnitSummaryQueryHandler, which the unit-summary person list provides.
+// handler set by setUnitSummaryQueryHandler: the unit-summary person list, which this puts in
+// place together with the tools the person lists open (installPersonListTools).
 void registerListToolWindows(ui::WindowFactories& factories);
 void setUnitSummaryQueryHandler(QueryResultHandler handler);
 

@@ -7,6 +7,7 @@
 #include "startup/Frm_ZCPS_CodeManage_Edit1.h"
 #include "startup/Frm_ZCPS_CodeManage_Edit2.h"
 #include "ui/Ui.h"
+#include "ui/WidgetHelpers.h"
 
 #include <memory>
 #include <QAction>
@@ -127,15 +128,8 @@ Frm_ZCPS_CodeManage::Frm_ZCPS_CodeManage(Session& session, QWidget* parent)
                           QStringLiteral("简拼")});
     Lvw->header()->resizeSection(0, 220);
 
-    VspBar = new QSplitter(Qt::Horizontal, this);
-    VspBar->setObjectName(QStringLiteral("VspBar"));
+    VspBar = ui::makePaneSplitter(this, Tv, Lvw, 240, 520);
     VspBar->setHandleWidth(10);
-    VspBar->setChildrenCollapsible(false);
-    VspBar->addWidget(Tv);
-    VspBar->addWidget(Lvw);
-    VspBar->setStretchFactor(0, 0);
-    VspBar->setStretchFactor(1, 1);
-    VspBar->setSizes({240, 520});
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
@@ -144,13 +138,7 @@ Frm_ZCPS_CodeManage::Frm_ZCPS_CodeManage(Session& session, QWidget* parent)
     StatusPanel1->setObjectName(QStringLiteral("StatusPanel1"));
     StatusBar1->addWidget(StatusPanel1, 1);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->setMenuBar(MenuBar1);
-    layout->addWidget(Toolbar1);
-    layout->addWidget(VspBar, 1);
-    layout->addWidget(StatusBar1);
+    ui::stackWindowFrame(this, MenuBar1, Toolbar1, VspBar, StatusBar1);
     resize(780, 540);
 
     connect(Tv, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* node) {

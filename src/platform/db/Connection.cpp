@@ -1,6 +1,7 @@
 #include "db/Connection.h"
 
 #include "db/Dialect.h"
+#include "db/SqlNames.h"
 
 #include <algorithm>
 #include <QAtomicInt>
@@ -282,6 +283,28 @@ void Connection::begin()
     if (!db.transaction())
         throw DbError::fromSql(db.lastError(), QStringLiteral("begin transaction"));
     m_inTransaction = true;
+}
+
+void Connection::beginWithWriteLock(const QString& table)
+{
+    requireOpen(QStringLiteral("begin transaction"));
+    if (m_inTransaction)
+        throw DbError(QStringLiteral("3251"), QStringLiteral("a transaction is already open"),
+                      QStringLiteral("begin transaction"));
+    const QStringList statements = dialect().beginWithWriteLock(checkedName(table));
+    execute(statements.first());
+    m_inTransaction = true;
+    try {
+        for (qsizetype i = 1; i < statements.size(); ++i)
+            execute(statements.at(i));
+    } catch (...) {
+        try {
+            rollback();
+        } catch (...) {
+            // The lock's error is the one to report.
+        }
+        throw;
+    }
 }
 
 void Connection::commit()

@@ -82,6 +82,8 @@ public:
 
     // One level of transaction, as the callers pair them; nested begin is an error.
     void begin();
+    // Begins holding the write lock of the table (see Dialect::beginWithWriteLock).
+    void beginWithWriteLock(const QString& table);
     void commit();
     void rollback();
     [[nodiscard]] bool inTransaction() const { return m_inTransaction; }

@@ -13,6 +13,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStringEncoder>
 #include <sqlite3.h>
 
 namespace zcps::db {
@@ -236,7 +237,21 @@ private:
         case ColumnType::Date:
             break;
         }
-        const QByteArray utf8 = value.toString().toUtf8();
+        // Encoded straight into the buffer; escaped only when the text holds a special character.
+        const QString text = value.toString();
+        const qsizetype start = m_buffer.size();
+        m_buffer.resize(start + text.size() * 3);
+        char* end = m_encoder.appendToBuffer(m_buffer.data() + start, text);
+        m_buffer.truncate(end - m_buffer.constData());
+        bool special = false;
+        for (qsizetype i = start; i < m_buffer.size() && !special; ++i) {
+            const char ch = m_buffer.at(i);
+            special = ch == '\\' || ch == '\t' || ch == '\n' || ch == '\r';
+        }
+        if (!special)
+            return;
+        const QByteArray utf8 = m_buffer.mid(start);
+        m_buffer.truncate(start);
         for (const char ch : utf8) {
             switch (ch) {
             case '\\':
@@ -310,6 +325,7 @@ private:
     }
 
     PGconn* m_conn = nullptr;
+    QStringEncoder m_encoder{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
     std::vector<ColumnType> m_types;
     QString m_purpose;
     QByteArray m_buffer;
@@ -323,7 +339,7 @@ class SqliteSink final : public Sink
 public:
     SqliteSink(Connection& connection, const QString& table, const QStringList& columns,
                const std::vector<ColumnType>& types)
-        : m_types(types), m_purpose(QStringLiteral("copy into %1").arg(table))
+        : m_types(types), m_text(types.size()), m_purpose(QStringLiteral("copy into %1").arg(table))
     {
         const QVariant handle = connection.database().driver()->handle();
         if (qstrcmp(handle.typeName(), "sqlite3*") != 0 ||
@@ -372,8 +388,10 @@ public:
             }
             case ColumnType::Text:
             case ColumnType::Date: {
-                const QString s = v.toString();
-                sqlite3_bind_text16(m_insert, slot, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
+                // UTF-8 is the file's own encoding: SQLite takes it as it is.
+                QByteArray& text = m_text[c];
+                text = v.toString().toUtf8();
+                sqlite3_bind_text(m_insert, slot, text.constData(), int(text.size()), SQLITE_STATIC);
                 break;
             }
             }
@@ -416,8 +434,180 @@ private:
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_insert = nullptr;
     std::vector<ColumnType> m_types;
+    std::vector<QByteArray> m_text; // the bound texts, alive until the row is written
     QString m_purpose;
     bool m_savepoint = false;
+};
+
+// Where the rows come from.
+class RowSource
+{
+public:
+    virtual ~RowSource() = default;
+    [[nodiscard]] virtual QStringList columns() const = 0;
+    // The next row's values at the given positions; false after the last row.
+    virtual bool next(const std::vector<int>& positions, std::vector<QVariant>& values) = 0;
+};
+
+// Any engine through Qt. On the destination's own connection the rows are read to their end
+// first: one connection carries one statement at a time.
+class QtSource final : public RowSource
+{
+public:
+    QtSource(Connection& source, const QString& sql, const QVariantList& params, bool readAllFirst)
+        : m_sql(sql), m_query(source.query(sql, params)), m_buffered(readAllFirst)
+    {
+        const QSqlRecord record = m_query.record();
+        for (int i = 0; i < record.count(); ++i)
+            m_columns << record.fieldName(i);
+        if (!m_buffered)
+            return;
+        while (m_query.next()) {
+            std::vector<QVariant> row;
+            row.reserve(std::size_t(m_columns.size()));
+            for (int i = 0; i < m_columns.size(); ++i)
+                row.push_back(m_query.value(i));
+            m_rows.push_back(std::move(row));
+        }
+        checkQuery();
+        m_query.finish();
+    }
+
+    QStringList columns() const override { return m_columns; }
+
+    bool next(const std::vector<int>& positions, std::vector<QVariant>& values) override
+    {
+        if (m_buffered) {
+            if (m_next >= m_rows.size())
+                return false;
+            const auto& from = m_rows[m_next++];
+            for (std::size_t c = 0; c < positions.size(); ++c)
+                values[c] = from[std::size_t(positions[c])];
+            return true;
+        }
+        if (!m_query.next()) {
+            checkQuery();
+            return false;
+        }
+        for (std::size_t c = 0; c < positions.size(); ++c)
+            values[c] = m_query.value(positions[c]);
+        return true;
+    }
+
+private:
+    void checkQuery() const
+    {
+        if (m_query.lastError().isValid())
+            throw DbError::fromSql(m_query.lastError(), m_sql);
+    }
+
+    QString m_sql;
+    QSqlQuery m_query;
+    QStringList m_columns;
+    bool m_buffered = false;
+    std::vector<std::vector<QVariant>> m_rows;
+    std::size_t m_next = 0;
+};
+
+// An SQLite file read on the driver's own handle: the exchange files are SQLite, and Qt's
+// per-row caching costs more than the copy itself.
+class SqliteSource final : public RowSource
+{
+public:
+    SqliteSource(Connection& source, const QString& sql, const QVariantList& params) : m_sql(sql)
+    {
+        const QVariant handle = source.database().driver()->handle();
+        if (qstrcmp(handle.typeName(), "sqlite3*") != 0 ||
+            !(m_db = *static_cast<sqlite3* const*>(handle.data())))
+            throw DbError(QStringLiteral("21"), QStringLiteral("no database file to read"), sql);
+        const QByteArray text = sql.toUtf8();
+        if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &m_statement, nullptr) != SQLITE_OK)
+            throw error();
+        for (int i = 0; i < params.size(); ++i)
+            bind(i + 1, params.at(i));
+        for (int i = 0; i < sqlite3_column_count(m_statement); ++i)
+            m_columns << QString::fromUtf8(sqlite3_column_name(m_statement, i));
+    }
+
+    ~SqliteSource() override { sqlite3_finalize(m_statement); }
+
+    QStringList columns() const override { return m_columns; }
+
+    bool next(const std::vector<int>& positions, std::vector<QVariant>& values) override
+    {
+        const int rc = sqlite3_step(m_statement);
+        if (rc == SQLITE_DONE)
+            return false;
+        if (rc != SQLITE_ROW)
+            throw error();
+        for (std::size_t c = 0; c < positions.size(); ++c) {
+            const int i = positions[c];
+            switch (sqlite3_column_type(m_statement, i)) {
+            case SQLITE_INTEGER:
+                values[c] = QVariant(qlonglong(sqlite3_column_int64(m_statement, i)));
+                break;
+            case SQLITE_FLOAT:
+                values[c] = QVariant(sqlite3_column_double(m_statement, i));
+                break;
+            case SQLITE_TEXT: {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, i));
+                values[c] = QVariant(QString::fromUtf8(text, sqlite3_column_bytes(m_statement, i)));
+                break;
+            }
+            case SQLITE_BLOB: {
+                const void* bytes = sqlite3_column_blob(m_statement, i);
+                values[c] = QVariant(
+                    QByteArray(static_cast<const char*>(bytes), sqlite3_column_bytes(m_statement, i)));
+                break;
+            }
+            default:
+                values[c] = QVariant();
+            }
+        }
+        return true;
+    }
+
+private:
+    void bind(int slot, const QVariant& value)
+    {
+        int rc = SQLITE_OK;
+        switch (value.isNull() ? QMetaType::UnknownType : value.metaType().id()) {
+        case QMetaType::UnknownType:
+            rc = sqlite3_bind_null(m_statement, slot);
+            break;
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::Bool:
+            rc = sqlite3_bind_int64(m_statement, slot, value.toLongLong());
+            break;
+        case QMetaType::Double:
+            rc = sqlite3_bind_double(m_statement, slot, value.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = value.toByteArray();
+            rc = sqlite3_bind_blob(m_statement, slot, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray text = value.toString().toUtf8();
+            rc = sqlite3_bind_text(m_statement, slot, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        }
+        }
+        if (rc != SQLITE_OK)
+            throw error();
+    }
+
+    DbError error() const
+    {
+        return DbError(QString::number(sqlite3_extended_errcode(m_db)),
+                       QString::fromUtf8(sqlite3_errmsg(m_db)), m_sql);
+    }
+
+    QString m_sql;
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_statement = nullptr;
+    QStringList m_columns;
 };
 
 } // namespace
@@ -475,17 +665,22 @@ public:
     static int run(Connection& source, const QString& sourceSql, const QVariantList& params,
                    Connection& destination, const QString& table, const CopyOptions& options)
     {
-        checkedName(table);
+        (void)checkedName(table);
         const std::vector<TableColumn> target = tableColumns(destination, table);
-        QSqlQuery q = source.query(sourceSql, params);
-        const QSqlRecord record = q.record();
+        const bool sameConnection = &source == &destination;
+        std::unique_ptr<RowSource> rows;
+        if (source.engine() == Engine::Sqlite && !sameConnection)
+            rows = std::make_unique<SqliteSource>(source, sourceSql, params);
+        else
+            rows = std::make_unique<QtSource>(source, sourceSql, params, sameConnection);
+        const QStringList sourceColumns = rows->columns();
 
         // Source columns that are copied, their positions in the source row and their destination types.
         QStringList names;
         std::vector<int> positions;
         std::vector<ColumnType> types;
-        for (int i = 0; i < record.count(); ++i) {
-            const QString name = record.fieldName(i);
+        for (int i = 0; i < sourceColumns.size(); ++i) {
+            const QString& name = sourceColumns.at(i);
             if (name.compare(QLatin1String("RID"), Qt::CaseInsensitive) == 0)
                 continue;
             const auto match = std::find_if(target.begin(), target.end(), [&](const TableColumn& c) {
@@ -507,23 +702,6 @@ public:
                           QStringLiteral("no column of the source is in table %1").arg(table),
                           QStringLiteral("copy into %1").arg(table));
 
-        // A source on the destination's own connection is read to its end first: one connection
-        // carries one statement at a time.
-        std::vector<std::vector<QVariant>> buffered;
-        const bool sameConnection = &source == &destination;
-        if (sameConnection) {
-            while (q.next()) {
-                std::vector<QVariant> row;
-                row.reserve(std::size_t(record.count()));
-                for (int i = 0; i < record.count(); ++i)
-                    row.push_back(q.value(i));
-                buffered.push_back(std::move(row));
-            }
-            if (q.lastError().isValid())
-                throw DbError::fromSql(q.lastError(), sourceSql);
-            q.finish();
-        }
-
         std::optional<Transaction> ownTransaction;
         if (destination.engine() == Engine::Sqlite && !destination.inTransaction())
             ownTransaction.emplace(destination);
@@ -536,27 +714,18 @@ public:
         std::vector<QVariant> values(std::size_t(names.size()));
         CopyRow row(names, values);
         int count = 0;
-        std::size_t next = 0;
-        const auto fetch = [&]() {
-            if (sameConnection) {
-                if (next >= buffered.size())
-                    return false;
-                const auto& from = buffered[next++];
-                for (std::size_t c = 0; c < positions.size(); ++c)
-                    values[c] = from[std::size_t(positions[c])];
-                return true;
-            }
-            if (!q.next())
-                return false;
-            for (std::size_t c = 0; c < positions.size(); ++c)
-                values[c] = q.value(positions[c]);
-            return true;
-        };
-        while (fetch()) {
+        while (rows->next(positions, values)) {
             row.m_number = ++count;
             if (options.eachRow)
                 options.eachRow(row);
             for (std::size_t c = 0; c < values.size(); ++c) {
+                // Most values are texts bound for text columns: they fit as they are.
+                if (types[c] == ColumnType::Text && values[c].metaType().id() == QMetaType::QString &&
+                    !values[c].isNull()) {
+                    const QString& text = *static_cast<const QString*>(values[c].constData());
+                    if (!text.isNull() && !text.contains(QChar(0)))
+                        continue;
+                }
                 QString reason;
                 std::optional<QVariant> value = fitted(values[c], types[c], &reason);
                 if (!value)
@@ -570,8 +739,6 @@ public:
             }
             sink->write(values);
         }
-        if (!sameConnection && q.lastError().isValid())
-            throw DbError::fromSql(q.lastError(), sourceSql);
         sink->finish();
         sink.reset();
         if (ownTransaction)

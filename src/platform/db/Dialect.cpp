@@ -33,6 +33,11 @@ public:
         return QStringLiteral("strftime('%Y-%m-%d %H:%M:%S','now','localtime')");
     }
     QStringList prelude() const override { return {}; }
+    // SQLite locks the whole file; IMMEDIATE takes the write lock at once instead of at the first write.
+    QStringList beginWithWriteLock(const QString&) const override
+    {
+        return {QStringLiteral("BEGIN IMMEDIATE")};
+    }
     QString returningRid() const override { return {}; }
 };
 
@@ -67,6 +72,11 @@ public:
     }
     QStringList prelude() const override { return {QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext")}; }
     QString returningRid() const override { return QStringLiteral(" RETURNING RID"); }
+    QStringList beginWithWriteLock(const QString& table) const override
+    {
+        return {QStringLiteral("BEGIN"),
+                QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(table)};
+    }
 };
 
 } // namespace

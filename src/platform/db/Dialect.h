@@ -35,6 +35,10 @@ public:
     [[nodiscard]] virtual QString currentDateTime() const = 0;
     // Statements a fresh database needs before any table (extensions and the like).
     [[nodiscard]] virtual QStringList prelude() const = 0;
+    // Statements that begin a transaction holding the write lock of the table from its start, so
+    // that what it reads there (the highest number, say) stays true until it commits; other
+    // writers wait. Readers are not held up.
+    [[nodiscard]] virtual QStringList beginWithWriteLock(const QString& table) const = 0;
     // Appended to an INSERT so that it yields the new RID as its one row; empty where lastInsertId works.
     [[nodiscard]] virtual QString returningRid() const = 0;
 

@@ -9,6 +9,11 @@ class Transaction
 {
 public:
     explicit Transaction(Connection& connection) : m_connection(connection) { m_connection.begin(); }
+    // Holds the write lock of the table from the start (see Connection::beginWithWriteLock).
+    Transaction(Connection& connection, const QString& writeLockedTable) : m_connection(connection)
+    {
+        m_connection.beginWithWriteLock(writeLockedTable);
+    }
     ~Transaction()
     {
         if (!m_done) {

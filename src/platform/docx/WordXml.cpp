@@ -159,24 +159,37 @@ bool isOn(pugi::xml_node toggle)
     return std::strcmp(v, "0") != 0 && std::strcmp(v, "false") != 0 && std::strcmp(v, "off") != 0;
 }
 
+// A template may nest elements tens of thousands deep: every walk below keeps its own stack
+// instead of recursing, so no template can overflow the program's stack.
+
 // Inside a paragraph: what Word's range text shows (no deleted, hidden or drawing content).
-void collectRunText(pugi::xml_node node, QString& out)
+void collectRunText(pugi::xml_node paragraph, QString& out)
 {
     static const std::initializer_list<const char*> skipped{
         "w:pPr",       "w:rPr",     "w:del",    "w:moveFrom", "w:sdtPr",
         "w:sdtEndPr",  "w:drawing", "w:pict",   "w:object",   "mc:AlternateContent",
         "w:instrText", "w:delText", "w:fldData"};
-    for (pugi::xml_node child : node.children()) {
-        if (child.type() != pugi::node_element)
+    std::vector<pugi::xml_node> resume; // where each open level goes on
+    pugi::xml_node child = paragraph.first_child();
+    for (;;) {
+        if (!child) {
+            if (resume.empty())
+                return;
+            child = resume.back();
+            resume.pop_back();
             continue;
+        }
+        const pugi::xml_node next = child.next_sibling();
         const char* name = child.name();
-        bool skip = false;
+        bool skip = child.type() != pugi::node_element;
         for (const char* s : skipped)
             skip = skip || std::strcmp(name, s) == 0;
-        if (skip)
+        if (!skip && std::strcmp(name, "w:r") == 0 && isOn(child.child("w:rPr").child("w:vanish")))
+            skip = true;
+        if (skip) {
+            child = next;
             continue;
-        if (std::strcmp(name, "w:r") == 0 && isOn(child.child("w:rPr").child("w:vanish")))
-            continue;
+        }
         if (std::strcmp(name, "w:t") == 0) {
             out += QString::fromUtf8(child.text().get());
         } else if (std::strcmp(name, "w:tab") == 0) {
@@ -201,27 +214,73 @@ void collectRunText(pugi::xml_node node, QString& out)
             if (ok && code > 0 && code <= 0xFFFF)
                 out += QChar(char16_t(code));
         } else {
-            collectRunText(child, out);
+            resume.push_back(next);
+            child = child.first_child();
+            continue;
         }
+        child = next;
     }
 }
 
+// The text of the paragraphs and tables of a cell or body, as Word's range gives it.
 void collectBlockText(pugi::xml_node container, QString& out)
 {
-    for (pugi::xml_node child : container.children()) {
-        if (named(child, "w:p")) {
-            collectRunText(child, out);
-            out += QLatin1Char('\r');
-        } else if (named(child, "w:tbl")) {
-            for (pugi::xml_node row : children(child, "w:tr")) {
-                for (pugi::xml_node cell : children(row, "w:tc"))
-                    out += cellText(cell);
+    struct Step
+    {
+        enum class Kind
+        {
+            Block,     // the paragraphs and tables inside node
+            Paragraph, // one paragraph and its end
+            Cell,      // a cell: its blocks, then its end mark
+            CellEnd,   // closes the cell whose text began at `from`
+            RowEnd,    // a table row's end mark
+        } kind;
+        pugi::xml_node node;
+        qsizetype from = 0;
+    };
+    std::vector<Step> steps{{Step::Kind::Block, container}};
+    while (!steps.empty()) {
+        const Step step = steps.back();
+        steps.pop_back();
+        switch (step.kind) {
+        case Step::Kind::RowEnd:
+            out += QStringLiteral("\r\a");
+            break;
+        case Step::Kind::CellEnd:
+            if (out.size() > step.from && out.endsWith(QLatin1Char('\r')))
+                out += QLatin1Char('\a');
+            else
                 out += QStringLiteral("\r\a");
+            break;
+        case Step::Kind::Cell:
+            steps.push_back({Step::Kind::CellEnd, {}, out.size()});
+            steps.push_back({Step::Kind::Block, step.node});
+            break;
+        case Step::Kind::Paragraph:
+            collectRunText(step.node, out);
+            out += QLatin1Char('\r');
+            break;
+        case Step::Kind::Block: {
+            // Gathered in document order, pushed in reverse so that they are taken in that order.
+            std::vector<Step> inner;
+            for (pugi::xml_node child : step.node.children()) {
+                if (named(child, "w:p")) {
+                    inner.push_back({Step::Kind::Paragraph, child});
+                } else if (named(child, "w:tbl")) {
+                    for (pugi::xml_node row : children(child, "w:tr")) {
+                        for (pugi::xml_node cell : children(row, "w:tc"))
+                            inner.push_back({Step::Kind::Cell, cell});
+                        inner.push_back({Step::Kind::RowEnd, {}});
+                    }
+                } else if (named(child, "w:sdt")) {
+                    inner.push_back({Step::Kind::Block, child.child("w:sdtContent")});
+                } else if (named(child, "w:customXml")) {
+                    inner.push_back({Step::Kind::Block, child});
+                }
             }
-        } else if (named(child, "w:sdt")) {
-            collectBlockText(child.child("w:sdtContent"), out);
-        } else if (named(child, "w:customXml")) {
-            collectBlockText(child, out);
+            steps.insert(steps.end(), inner.rbegin(), inner.rend());
+            break;
+        }
         }
     }
 }
@@ -306,18 +365,26 @@ void appendRunContent(pugi::xml_node run, const QString& line)
 std::vector<pugi::xml_node> children(pugi::xml_node parent, const char* name)
 {
     std::vector<pugi::xml_node> found;
-    for (pugi::xml_node child : parent.children()) {
+    std::vector<pugi::xml_node> resume; // where each open wrapper's parent goes on
+    pugi::xml_node child = parent.first_child();
+    for (;;) {
+        if (!child) {
+            if (resume.empty())
+                return found;
+            child = resume.back();
+            resume.pop_back();
+            continue;
+        }
+        const pugi::xml_node next = child.next_sibling();
         if (named(child, name)) {
             found.push_back(child);
-        } else if (named(child, "w:sdt")) {
-            const auto inner = children(child.child("w:sdtContent"), name);
-            found.insert(found.end(), inner.begin(), inner.end());
-        } else if (named(child, "w:customXml")) {
-            const auto inner = children(child, name);
-            found.insert(found.end(), inner.begin(), inner.end());
+        } else if (named(child, "w:sdt") || named(child, "w:customXml")) {
+            resume.push_back(next);
+            child = named(child, "w:sdt") ? child.child("w:sdtContent").first_child() : child.first_child();
+            continue;
         }
+        child = next;
     }
-    return found;
 }
 
 std::vector<pugi::xml_node> topLevelTables(pugi::xml_node body)

@@ -14,12 +14,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QRegularExpression>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QSet>
 #include <QStyleOptionHeader>
 #include <QStylePainter>
 #include <QTimer>
@@ -436,6 +438,13 @@ void SpreadGrid::setEditMode(bool editing)
         requestEdit(m_view, current, QAbstractItemView::AllEditTriggers, nullptr);
 }
 
+void SpreadGrid::setEditable(bool editable)
+{
+    if (!editable)
+        cancelEdit();
+    m_editable = editable;
+}
+
 bool SpreadGrid::isEditing() const
 {
     return !m_editor.isNull();
@@ -456,6 +465,8 @@ bool SpreadGrid::requestEdit(GridView* from, const QModelIndex& index, QAbstract
                              QEvent* event, bool popup)
 {
     using View = QAbstractItemView;
+    if (!m_editable)
+        return false;
     if (trigger != View::AllEditTriggers && trigger != View::DoubleClicked &&
         trigger != View::EditKeyPressed && trigger != View::AnyKeyPressed)
         return from->openEditor(index, trigger, event); // the view's checks on presses and moves
@@ -829,17 +840,49 @@ double SpreadGrid::maxTextColumnWidth(int col) const
         return 0;
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n\r|\n|\r"));
     const QFontMetricsF metrics(m_view->font());
-    auto widest = [&](const QString& text) {
-        if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
-            return metrics.horizontalAdvance(text);
+    // Measuring every text of a long column is slow. A line's width is estimated from its
+    // characters' advances first; only lines whose estimate comes within a character of the widest
+    // estimate are measured, since shaping and kerning move a width by far less than that.
+    QHash<QChar, qreal> advances;
+    const auto estimate = [&](const QString& line) {
         qreal w = 0;
-        for (const QString& line : text.split(lineBreak))
-            w = std::max(w, metrics.horizontalAdvance(line));
+        for (const QChar c : line) {
+            auto it = advances.constFind(c);
+            if (it == advances.constEnd())
+                it = advances.insert(c, metrics.horizontalAdvance(c));
+            w += *it;
+        }
         return w;
     };
-    qreal width = widest(m_model->heading(col - 1));
+    std::vector<std::pair<qreal, QString>> lines;
+    lines.reserve(m_model->rowCount() + 1);
+    qreal widestEstimate = 0;
+    const auto add = [&](const QString& text) {
+        const auto addLine = [&](const QString& line) {
+            const qreal e = estimate(line);
+            widestEstimate = std::max(widestEstimate, e);
+            lines.emplace_back(e, line);
+        };
+        if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
+            addLine(text);
+        else
+            for (const QString& line : text.split(lineBreak))
+                addLine(line);
+    };
+    add(m_model->heading(col - 1));
     for (int r = 0; r < m_model->rowCount(); ++r)
-        width = std::max(width, widest(m_model->text(r, col - 1)));
+        add(m_model->text(r, col - 1));
+    // Lines of one estimate differ by kerning at most: one of them is measured.
+    const qreal threshold = widestEstimate - charWidth();
+    QSet<qint64> measured;
+    qreal width = 0;
+    for (const auto& [e, line] : lines) {
+        const qint64 key = qRound64(e * 64);
+        if (e < threshold || measured.contains(key))
+            continue;
+        measured.insert(key);
+        width = std::max(width, metrics.horizontalAdvance(line));
+    }
     return width / charWidth();
 }
 

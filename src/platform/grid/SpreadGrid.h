@@ -114,6 +114,9 @@ public:
     [[nodiscard]] QString editText() const;
     void setEditSelection(int start, int length);
     void setEnterAction(EnterAction action) { m_enterAction = action; }
+    // A grid that only shows: no cell opens an editor (the column settings stay as made).
+    void setEditable(bool editable);
+    [[nodiscard]] bool isEditable() const { return m_editable; }
     [[nodiscard]] EnterAction enterAction() const { return m_enterAction; }
 
     // Column settings hold for every row, rows added later included; cell settings override
@@ -267,6 +270,7 @@ private:
     int m_updateDepth = 0;
     EnterAction m_enterAction = EnterAction::NextCell;
     bool m_rowSelection = false;
+    bool m_editable = true;
 
     QPointer<QWidget> m_editor;
     QPointer<GridView> m_editorView;

@@ -31,7 +31,15 @@ const QString kDemoFolder = QStringLiteral(":/schema/demo");
     throw db::DbError(QStringLiteral("schema"), text, purpose);
 }
 
-// The seed files of a resource folder by upper-case table name, each read once per process.
+// The table a seed file fills, from its key in seedFiles.
+QString tableOfSeed(const QString& key)
+{
+    return key.section(QLatin1Char('.'), 0, 0);
+}
+
+// The seed files of a resource folder by upper-case file name without ".tsv", each read once per
+// process. A file "TABLE.tsv" fills TABLE; so does "TABLE.PART.tsv", which adds rows that need
+// columns the table's main file does not carry.
 const std::map<QString, SeedTable>& seedFiles(const QString& folder)
 {
     // Node-based, so references handed out stay valid while other folders are added.
@@ -189,14 +197,15 @@ void build(db::Connection& connection, bool demo, bool personal)
 
     const auto& seed = seedFiles(kSeedFolder);
     for (const auto& [key, file] : seed) {
-        if (!source.table(key))
+        if (!source.table(tableOfSeed(key)))
             fail(QStringLiteral("seed file %1 names no table of the schema source").arg(file.fileName()),
                  QStringLiteral("read the seed data"));
     }
     for (const TableDef& table : source.tables()) {
-        const auto it = seed.find(table.name.toUpper());
-        if (it != seed.end())
-            insertRows(connection, table, it->second);
+        for (const auto& [key, file] : seed) {
+            if (tableOfSeed(key) == table.name.toUpper())
+                insertRows(connection, table, file);
+        }
     }
 
     const std::vector<TableDef> sets = SchemaBuilder::setTables(connection);
@@ -211,9 +220,9 @@ void build(db::Connection& connection, bool demo, bool personal)
 
     if (demo) {
         for (const auto& [key, file] : seedFiles(kDemoFolder)) {
-            const TableDef* table = source.table(key);
+            const TableDef* table = source.table(tableOfSeed(key));
             if (!table)
-                table = findTable(sets, key);
+                table = findTable(sets, tableOfSeed(key));
             if (!table)
                 fail(QStringLiteral("demo file %1 names no table").arg(file.fileName()),
                      QStringLiteral("read the demo data"));

@@ -117,25 +117,29 @@ QString errorNumberAndText(const QString& code, const QString& text)
     return code + QStringLiteral("\n") + text;
 }
 
+ErrorParts describeError(const std::exception_ptr& error)
+{
+    ErrorParts parts{QStringLiteral("0"), {}};
+    try {
+        std::rethrow_exception(error);
+    } catch (const db::DbError& e) {
+        parts = {e.code(), e.text()};
+    } catch (const std::exception& e) {
+        parts.text = QString::fromUtf8(e.what());
+    } catch (...) {
+        parts.text = QStringLiteral("未知错误");
+    }
+    return parts;
+}
+
 void reportException(const std::exception_ptr& error)
 {
     if (!error)
         return;
-    QString code = QStringLiteral("0");
-    QString text;
-    try {
-        std::rethrow_exception(error);
-    } catch (const db::DbError& e) {
-        code = e.code();
-        text = e.text();
-    } catch (const std::exception& e) {
-        text = QString::fromUtf8(e.what());
-    } catch (...) {
-        text = QStringLiteral("未知错误");
-    }
+    const ErrorParts parts = describeError(error);
     // Called at the event-loop boundary: a failure while showing the report must not escape too.
     try {
-        critical(errorNumberAndText(code, text), QStringLiteral("错误提示"));
+        critical(errorNumberAndText(parts.code, parts.text), QStringLiteral("错误提示"));
     } catch (...) {
     }
 }

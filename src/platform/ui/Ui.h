@@ -108,6 +108,15 @@ int runDialog(QDialog& dialog);
 [[nodiscard]] QString errorWithLabels(const QString& headline, const QString& code, const QString& text);
 [[nodiscard]] QString errorNumberAndText(const QString& code, const QString& text);
 
+// The number and text of an error caught in a handler: a database error's own code and text, another
+// exception's text under the code 0.
+struct ErrorParts
+{
+    QString code;
+    QString text;
+};
+[[nodiscard]] ErrorParts describeError(const std::exception_ptr& error);
+
 // Ends the program at once, as the logins' "exit" buttons do.
 void quitProgram();
 

@@ -5,9 +5,13 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QSplitter>
+#include <QStatusBar>
 #include <QTextEdit>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace zcps::ui {
 
@@ -139,6 +143,31 @@ void makeTopmost(QWidget* window)
         window->resize(size);
         window->show();
     }
+}
+
+QSplitter* makePaneSplitter(QWidget* parent, QWidget* left, QWidget* right, int leftWidth, int rightWidth)
+{
+    auto* splitter = new QSplitter(Qt::Horizontal, parent);
+    splitter->setObjectName(QStringLiteral("VspBar"));
+    splitter->setChildrenCollapsible(false);
+    splitter->addWidget(left);
+    splitter->addWidget(right);
+    splitter->setStretchFactor(0, 0);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({leftWidth, rightWidth});
+    return splitter;
+}
+
+void stackWindowFrame(QWidget* window, QMenuBar* menuBar, QWidget* toolBar, QWidget* body,
+                      QStatusBar* statusBar)
+{
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(menuBar);
+    layout->addWidget(toolBar);
+    layout->addWidget(body, 1);
+    layout->addWidget(statusBar);
 }
 
 } // namespace zcps::ui

@@ -1,8 +1,11 @@
 #pragma once
 
 class QLineEdit;
-class QString;
+class QMenuBar;
 class QPlainTextEdit;
+class QSplitter;
+class QStatusBar;
+class QString;
 class QTextEdit;
 class QWidget;
 
@@ -27,5 +30,15 @@ void showWhole(QLineEdit* box, const QString& text);
 // Keeps the window above all others; its position and size stay as they are. Best called in the
 // window's constructor: on a shown window Qt must hide and show it again to change the flag.
 void makeTopmost(QWidget* window);
+
+// The vertical splitter "VspBar" between a window's left pane and its main pane: neither pane
+// collapses, the left keeps its width when the window is resized and the right takes the rest.
+[[nodiscard]] QSplitter* makePaneSplitter(QWidget* parent, QWidget* left, QWidget* right, int leftWidth,
+                                          int rightWidth);
+
+// Lays a window out top to bottom without margins: its menu bar, toolbar, the body taking the
+// height left, and its status bar.
+void stackWindowFrame(QWidget* window, QMenuBar* menuBar, QWidget* toolBar, QWidget* body,
+                      QStatusBar* statusBar);
 
 } // namespace zcps::ui

@@ -5,6 +5,7 @@
 #include "docx/Package.h"
 #include "TestSupport.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
@@ -146,4 +147,52 @@ TEST(DocxDocument, failures_throw_and_leave_files_alone)
     builder.table({{2000}, {{{QStringLiteral("x")}}}});
     Document document = Document::fromBytes(builder.toBytes());
     EXPECT_THROW(document.saveAs(path(QStringLiteral("no/such/folder/a.docx"))), DocxError);
+}
+
+namespace {
+
+// Wraps the element of `tag` that holds `inside` in `depth` levels of `open`/`close`.
+void wrapElement(QByteArray& xml, const QByteArray& tag, const QByteArray& inside, const QByteArray& open,
+                 const QByteArray& close, int depth)
+{
+    const qsizetype at = xml.indexOf(inside);
+    ASSERT_GE(at, 0);
+    qsizetype begin = xml.lastIndexOf(QByteArray("<" + tag + ">"), at);
+    if (const qsizetype withAttributes = xml.lastIndexOf(QByteArray("<" + tag + " "), at);
+        withAttributes > begin)
+        begin = withAttributes;
+    const qsizetype end = xml.indexOf(QByteArray("</" + tag + ">"), at) + tag.size() + 3;
+    ASSERT_GE(begin, 0);
+    xml.insert(end, close.repeated(depth));
+    xml.insert(begin, open.repeated(depth));
+}
+
+} // namespace
+
+TEST(DocxDocument, reads_and_writes_a_template_nested_fifty_thousand_deep)
+{
+    const QByteArray bytes =
+        DocumentBuilder()
+            .table({{1000, 1000}, {{{QStringLiteral("RUNS"), QStringLiteral("BLOCKS")}}}})
+            .toBytes();
+    std::vector<Package::Entry> entries = Package::read(bytes);
+    auto main = std::find_if(entries.begin(), entries.end(),
+                             [](const Package::Entry& e) { return e.name == "word/document.xml"; });
+    ASSERT_NE(main, entries.end());
+    constexpr int kDepth = 50000;
+    QByteArray& xml = main->data;
+    // Inside a paragraph, around the rows, and around a cell's paragraph.
+    wrapElement(xml, "w:r", "RUNS", "<w:smartTag>", "</w:smartTag>", kDepth);
+    wrapElement(xml, "w:tr", "RUNS", "<w:sdt><w:sdtContent>", "</w:sdtContent></w:sdt>", kDepth);
+    wrapElement(xml, "w:p", "BLOCKS", "<w:customXml>", "</w:customXml>", kDepth);
+
+    Document document = Document::fromBytes(Package::write(entries));
+    ASSERT_EQ(document.tables().size(), 1u);
+    std::vector<Cell> cells = document.tables()[0].cells();
+    ASSERT_EQ(cells.size(), 2u);
+    EXPECT_EQ(cells[0].text(), "RUNS\r\a");
+    EXPECT_EQ(cells[1].text(), "BLOCKS\r\a");
+    cells[1].setText(QStringLiteral("写入"));
+    const Document again = Document::fromBytes(document.toBytes());
+    EXPECT_EQ(again.tables()[0].cells()[1].text(), "写入\r\a");
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -306,6 +307,52 @@ TEST(SpreadGrid, locked_and_static_cells_take_no_typing)
         EXPECT_EQ(cellText(grid, c.col, c.row), c.editable ? QStringLiteral("n") : QStringLiteral("old"));
         EXPECT_EQ(grid.isLocked(c.col, c.row), !c.editable && c.col != 3);
     }
+}
+
+TEST(SpreadGrid, a_grid_that_only_shows_opens_no_editor)
+{
+    GridWindow w(2, 2);
+    ASSERT_TRUE(w.active);
+    SpreadGrid& grid = *w.grid;
+    grid.setText(1, 1, QStringLiteral("old"));
+    grid.setEditable(false);
+    grid.setActiveCell(1, 1);
+    type("n");
+    press(Qt::Key_F2);
+    grid.setEditMode(true);
+    QTest::mouseDClick(grid.view()->viewport(), Qt::LeftButton, {},
+                       grid.view()->visualRect(cell(grid, 1, 1)).center());
+    EXPECT_FALSE(grid.isEditing());
+    EXPECT_EQ(cellText(grid, 1, 1), QStringLiteral("old"));
+    EXPECT_FALSE(grid.isLocked(1, 1)); // the column settings stay as made
+}
+
+TEST(SpreadGrid, a_long_columns_widest_text_is_the_one_measuring_every_text_finds)
+{
+    SpreadGrid grid;
+    grid.setMaxCols(1);
+    grid.setMaxRows(3000);
+    QStringList texts;
+    for (int r = 1; r <= 3000; ++r) {
+        // Names of like length, a few wide letters among narrow ones, and lines.
+        QString text = QStringLiteral("教师%1").arg(r);
+        if (r % 7 == 0)
+            text = QStringLiteral("iiiiiiii%1").arg(r);
+        if (r == 1234)
+            text = QStringLiteral("WWWW王\n短");
+        if (r == 2500)
+            text = QStringLiteral("MMMMMW");
+        grid.setText(1, r, text);
+        texts << text;
+    }
+    grid.setColumnHeading(1, QStringLiteral("姓名"));
+    const QFontMetricsF metrics(grid.view()->font());
+    qreal widest = metrics.horizontalAdvance(QStringLiteral("姓名"));
+    for (const QString& text : texts)
+        for (const QString& line : text.split(QLatin1Char('\n')))
+            widest = std::max(widest, metrics.horizontalAdvance(line));
+    const double unit = metrics.horizontalAdvance(QLatin1Char('0'));
+    EXPECT_NEAR(grid.maxTextColumnWidth(1), widest / unit, 1e-9);
 }
 
 TEST(SpreadGrid, editors_keep_to_the_cell_kind_and_its_limits)

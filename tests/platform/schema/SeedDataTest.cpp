@@ -265,9 +265,11 @@ TEST_P(SeedDataTest, demo_data_gives_every_window_consistent_rows)
     }
 
     // Every row of every set belongs to a person of its type, and every stored code is a leaf of its set,
-    // but for the demo applicants' sixth appraisal row, whose result code its set lacks on purpose.
+    // but for the demo applicants' sixth appraisal row, whose result code its set lacks on purpose,
+    // and one title applicant's region code (the person lists show such a code empty).
     const QSet<QString> strayOnPurpose{QStringLiteral("A025A001.A2520=09"),
-                                       QStringLiteral("A025A002.A2520=09")};
+                                       QStringLiteral("A025A002.A2520=09"),
+                                       QStringLiteral("A001A001.C0101=9999")};
     int checked = 0;
     for (const QVariantList& setRow :
          test::allRows(c, QStringLiteral("SELECT SetID, TypeID FROM sr_BuiltCollect"))) {

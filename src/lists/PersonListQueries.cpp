@@ -1,0 +1,130 @@
+#include "lists/PersonListQueries.h"
+
+#include "db/LikePattern.h"
+#include "db/SqlNames.h"
+#include "lists/MeritOrderClause.h"
+#include "lists/PersonListSide.h"
+
+#include <QStringList>
+
+namespace zcps::lists {
+
+namespace {
+
+const QString kJudges = QStringLiteral("A003");
+
+// Each key with its Null values lowest, as SQLite sorts them, on both engines.
+QString nullsLow(const QStringList& keys)
+{
+    QStringList parts;
+    for (const QString& key : keys)
+        parts << QStringLiteral("case when %1 is null then 0 else 1 end").arg(key) << key;
+    return parts.join(QStringLiteral(", "));
+}
+
+QString likeAnywhere(const QString& text)
+{
+    return QLatin1Char('%') + db::escapeLike(text) + QLatin1Char('%');
+}
+
+} // namespace
+
+PersonListQueries::PersonListQueries(const PersonListSide& side, const QString& typeId,
+                                     const QString& meritOrderClause)
+    : m_side(side), m_typeId(typeId), m_orderClause(meritOrderClause)
+{}
+
+bool PersonListQueries::meritApplicants() const
+{
+    return m_side.meritOrder && m_typeId != kJudges;
+}
+
+QString PersonListQueries::personTable() const
+{
+    return db::checkedName(QStringLiteral("A001") + m_typeId);
+}
+
+db::BoundQuery PersonListQueries::unitListing(const QString& unitCode) const
+{
+    if (meritApplicants()) {
+        // A left join: an applicant without a subject (one just added) is listed too.
+        return {QStringLiteral("Select a001.* from %1 a001 left join sr_CodeItem sss on sss.CodeID='ac' and "
+                               "sss.Code=a001.A0164 where a001.B0110=? order by %2")
+                    .arg(personTable(), MeritOrderClause::orderList(m_orderClause)),
+                {unitCode.trimmed()}};
+    }
+    const QStringList keys =
+        m_typeId == kJudges
+            ? QStringList{QStringLiteral("OrderID"), QStringLiteral("A0100")}
+            : QStringList{QStringLiteral("C0101"), QStringLiteral("OrderId"), QStringLiteral("A0100")};
+    return {QStringLiteral("Select * from %1 where B0110=? order by %2").arg(personTable(), nullsLow(keys)),
+            {unitCode}};
+}
+
+db::BoundQuery PersonListQueries::queryResult(const db::BoundQuery& ids) const
+{
+    if (meritApplicants()) {
+        return {QStringLiteral("Select a001.* from %1 a001 left join sr_CodeItem sss on sss.CodeID='ac' and "
+                               "sss.Code=a001.A0164 where a001.A0100 in (%2) order by %3")
+                    .arg(personTable(), ids.sql, MeritOrderClause::orderList(m_orderClause)),
+                ids.values};
+    }
+    QStringList keys;
+    if (m_side.meritOrder)
+        keys = QStringList{QStringLiteral("OrderID"), QStringLiteral("A0100")};
+    else if (m_typeId == kJudges)
+        keys = QStringList{QStringLiteral("B0110"), QStringLiteral("OrderID"), QStringLiteral("A0100")};
+    else
+        keys = QStringList{QStringLiteral("B0110"), QStringLiteral("C0101"), QStringLiteral("OrderId"),
+                           QStringLiteral("A0100")};
+    return {QStringLiteral("Select * from %1 where A0100 in (%2) order by %3")
+                .arg(personTable(), ids.sql, nullsLow(keys)),
+            ids.values};
+}
+
+QString PersonListQueries::cleaned(const QString& text)
+{
+    QString result = text.trimmed();
+    for (const QString& mark :
+         {QStringLiteral("'"), QStringLiteral("‘"), QStringLiteral("’"), QStringLiteral("%")})
+        result.remove(mark);
+    return result.trimmed().isEmpty() ? QString() : result;
+}
+
+bool PersonListQueries::quickSearch(KeyBox key, const QString& unitText, const QString& nameText,
+                                    bool combined, db::BoundQuery& persons, db::BoundQuery& ids,
+                                    const QString& unitTable) const
+{
+    const QString unit = cleaned(unitText);
+    const QString name = cleaned(nameText);
+    const QString keyText = key == KeyBox::Unit ? unit : name;
+    if (keyText.isEmpty())
+        return false;
+
+    const QString unitCondition =
+        QStringLiteral("B0110 in (Select Code from %1 where Description like ? escape '!')")
+            .arg(db::checkedName(unitTable));
+    const QString nameCondition = QStringLiteral("A0101 like ? escape '!'");
+    QStringList conditions;
+    QVariantList values;
+    // The name comes first when both count, as the unit box's search has always written it.
+    const bool both = combined && !unit.isEmpty() && !name.isEmpty();
+    if (both || key == KeyBox::Name) {
+        conditions << nameCondition;
+        values << likeAnywhere(name);
+    }
+    if (both || key == KeyBox::Unit) {
+        conditions << unitCondition;
+        values << likeAnywhere(unit);
+    }
+    const QString where = conditions.join(QStringLiteral(" and "));
+    ids = {QStringLiteral("Select A0100 from %1 where %2").arg(personTable(), where), values};
+    persons = {QStringLiteral("Select * from %1 where %2 order by %3")
+                   .arg(personTable(), where,
+                        nullsLow({QStringLiteral("B0110"), QStringLiteral("C0101"), QStringLiteral("Orderid"),
+                                  QStringLiteral("A0100")})),
+               values};
+    return true;
+}
+
+} // namespace zcps::lists

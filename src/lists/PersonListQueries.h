@@ -1,0 +1,47 @@
+#pragma once
+
+#include "db/BoundQuery.h"
+
+#include <QString>
+
+namespace zcps::lists {
+
+struct PersonListSide;
+
+// The statements of the person lists, every typed or stored value bound. The person table is
+// "A001" followed by the person type, which comes from the window, never from the user.
+class PersonListQueries
+{
+public:
+    // side, the person type listed, and the merit order clause (read only by merit-side applicants).
+    PersonListQueries(const PersonListSide& side, const QString& typeId,
+                      const QString& meritOrderClause = {});
+
+    // The persons of one unit, not of its sub-units.
+    [[nodiscard]] db::BoundQuery unitListing(const QString& unitCode) const;
+    // The persons whose A0100 the query selects (a saved query scheme's result).
+    [[nodiscard]] db::BoundQuery queryResult(const db::BoundQuery& ids) const;
+
+    // The quick search: the box Enter was pressed in, both boxes' texts as typed, and whether the
+    // two combine. persons gets the listing, ids the query of their A0100 (no order). False when
+    // the key box is empty once cleaned: nothing is composed.
+    enum class KeyBox
+    {
+        Unit,
+        Name
+    };
+    bool quickSearch(KeyBox key, const QString& unitText, const QString& nameText, bool combined,
+                     db::BoundQuery& persons, db::BoundQuery& ids, const QString& unitTable) const;
+    // A quick-search box's text: trimmed, without ' ‘ ’ and %; empty when nothing else is left.
+    [[nodiscard]] static QString cleaned(const QString& text);
+
+private:
+    [[nodiscard]] bool meritApplicants() const;
+    [[nodiscard]] QString personTable() const;
+
+    const PersonListSide& m_side;
+    QString m_typeId;
+    QString m_orderClause;
+};
+
+} // namespace zcps::lists

@@ -1,0 +1,57 @@
+#include "lists/PersonListSide.h"
+
+namespace zcps::lists {
+
+const PersonListSide& PersonListSide::title()
+{
+    static const PersonListSide side = [] {
+        PersonListSide s;
+        s.windowName = QStringLiteral("Frm_ZCPS_PersList");
+        s.applicantType = QStringLiteral("A001");
+        s.applicantMenuName = QStringLiteral("mnu_ZcPersons");
+        s.applicantMenuText = QStringLiteral("职称参评人员");
+        s.applicantCaption = QStringLiteral("人员管理 — 职称参评人员");
+        s.applicantPrintText = QStringLiteral("职称参评人员呈报表");
+        s.unitTable = QStringLiteral("SR_PS_department");
+        s.addText = QStringLiteral("新    增");
+        s.delText = QStringLiteral("删    除");
+        s.editText = QStringLiteral("编    辑");
+        s.hiddenJudgeMenus = true;
+        s.highlightRow = true;
+        s.countOnUnit = true;
+        s.countOnSearch = true;
+        s.countOnQueryResult = true;
+        s.switchSetsUpQueryGrid = true;
+        s.pageSwitchRebuilds = true;
+        s.rosterNeedsNodeOnQueryPage = true;
+        return s;
+    }();
+    return side;
+}
+
+const PersonListSide& PersonListSide::unitSummary()
+{
+    static const PersonListSide side = [] {
+        PersonListSide s;
+        s.windowName = QStringLiteral("Frm_Hzb_PersList");
+        s.applicantType = QStringLiteral("A002");
+        s.applicantMenuName = QStringLiteral("mnu_PyPersons");
+        s.applicantMenuText = QStringLiteral("评优参评人员");
+        s.applicantCaption = QStringLiteral("人员管理 — 评优参评人员");
+        s.applicantPrintText = QStringLiteral("评优参评人员呈报表");
+        s.unitTable = QStringLiteral("SR_Py_department");
+        s.addText = QStringLiteral("新 增");
+        s.delText = QStringLiteral("删 除");
+        s.editText = QStringLiteral("编 辑");
+        s.meritOrder = true;
+        s.enterAsTab = true;
+        s.refreshNeedsUnit = true;
+        s.batchUpdateRefreshes = true;
+        s.unitBoxEmptiesGridFirst = true;
+        s.conditionAfterFill = true;
+        return s;
+    }();
+    return side;
+}
+
+} // namespace zcps::lists

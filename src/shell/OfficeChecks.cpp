@@ -1,0 +1,40 @@
+#include "shell/OfficeChecks.h"
+
+#include "db/Connection.h"
+#include "db/SqlNames.h"
+
+namespace zcps::shell {
+
+int OfficeChecks::unitCount(const QString& unitTable)
+{
+    return m_connection.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(db::checkedName(unitTable)))
+        .toInt();
+}
+
+int OfficeChecks::unitSummaryShowState()
+{
+    int state = 0;
+    if (unitCount(QStringLiteral("sr_PS_Department")) > 0)
+        state += 1;
+    if (unitCount(QStringLiteral("sr_Py_Department")) > 0)
+        state += 2;
+    return state;
+}
+
+OfficeChecks::Meeting OfficeChecks::meetingState(const QString& prefix)
+{
+    const QString side = db::checkedName(prefix);
+    // Invalid when there is no row; a row with no panel holds Null and has no members.
+    const QVariant senateId = m_connection.scalar(
+        QStringLiteral("SELECT SenateID FROM %1_SysInformation ORDER BY RID LIMIT 1").arg(side));
+    if (!senateId.isValid())
+        return Meeting::NoCurrentMeeting;
+    const int members =
+        m_connection
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM %1_SyndicPersonList WHERE SenateId = ?").arg(side),
+                    {senateId})
+            .toInt();
+    return members > 0 ? Meeting::Ready : Meeting::NoJudges;
+}
+
+} // namespace zcps::shell

@@ -1,0 +1,11 @@
+#include "shell/OfficeHooks.h"
+
+namespace zcps::shell {
+
+OfficeHooks& OfficeHooks::instance()
+{
+    static OfficeHooks hooks;
+    return hooks;
+}
+
+} // namespace zcps::shell

@@ -1,0 +1,54 @@
+#include "shell/OfficeWindows.h"
+
+#include "lists/ListWindows.h"
+#include "listtools/QuerySchemes.h"
+#include "panel/PanelWindows.h"
+#include "records/RecordWindows.h"
+#include "sheets/CandidateSheets.h"
+#include "shell/Frm_Hzb_Main.h"
+#include "shell/Frm_ZCPS_Main.h"
+#include "shell/Frm_ZCPY_Main.h"
+#include "shell/maintenance/MaintenanceWindows.h"
+#include "startup/StartupWindows.h"
+#include "ui/WindowFactories.h"
+
+#include <QScreen>
+
+namespace zcps::shell {
+
+void installOfficeWindows()
+{
+    ui::WindowFactories& factories = ui::WindowFactories::instance();
+    startup::registerStartupWindows(factories);
+    records::registerRecordWindows(factories);
+    lists::registerListWindows(factories);
+    listtools::registerListToolWindows(factories);
+    registerMaintenanceWindows(factories);
+    sheets::registerSheetWindows(factories);
+    panel::registerPanelWindows(factories);
+}
+
+QWidget* createMainWindow(Session& session, startup::WorkMode mode)
+{
+    switch (mode) {
+    case startup::WorkMode::Title:
+        return new Frm_ZCPS_Main(session);
+    case startup::WorkMode::Merit:
+        return new Frm_ZCPY_Main(session);
+    case startup::WorkMode::Units:
+        break;
+    }
+    return new Frm_Hzb_Main(session);
+}
+
+void openMainWindow(Session& session, startup::WorkMode mode)
+{
+    QWidget* window = createMainWindow(session, mode);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    // Without a window manager "maximized" means nothing: start on the whole available screen.
+    if (const QScreen* screen = window->screen())
+        window->setGeometry(screen->availableGeometry());
+    window->showMaximized();
+}
+
+} // namespace zcps::shell

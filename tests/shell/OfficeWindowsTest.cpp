@@ -1,0 +1,101 @@
+#include "shell/OfficeWindows.h"
+
+#include "app/Session.h"
+#include "ScriptedUi.h"
+#include "shell/MenuCommandTable.h"
+#include "TestDatabase.h"
+#include "TestSupport.h"
+#include "ui/WindowFactories.h"
+
+#include <memory>
+#include <QWidget>
+
+using namespace zcps;
+using namespace zcps::shell;
+
+namespace {
+
+class OfficeWindowsTest : public test::SessionTest
+{
+protected:
+    void TearDown() override { ui::WindowFactories::instance().clear(); }
+
+    test::ScriptedUi m_ui;
+};
+
+// A twin pair shares one class, so a window is known by its object name when its class is not its own.
+QString windowName(const QWidget& window)
+{
+    const QString cls = QString::fromLatin1(window.metaObject()->className()).section(QStringLiteral("::"), -1);
+    return cls.startsWith(QLatin1String("Frm_")) && window.objectName().startsWith(QLatin1String("Frm_"))
+               ? window.objectName()
+               : cls;
+}
+
+} // namespace
+
+// Each factory installed for the menus makes the window of its name, with the members the menus set.
+TEST_P(OfficeWindowsTest, each_installed_factory_opens_the_window_of_its_name)
+{
+    ui::WindowFactories& factories = ui::WindowFactories::instance();
+    factories.clear();
+    installOfficeWindows();
+
+    // The windows that exist today; each later subsystem adds its row here.
+    const QStringList expected{
+        QStringLiteral("Frm_UserManage"), QStringLiteral("Frm_ZCPS_CodeManage"),
+        QStringLiteral("Frm_Hzb_Syndic"), QStringLiteral("Frm_DepartmentManage"),
+        QStringLiteral("Frm_QueryMain"),  QStringLiteral("Frm_Backup"),
+        QStringLiteral("Frm_Restore"),
+        QStringLiteral("Frm_ZCPS_PersList"), QStringLiteral("Frm_Hzb_PersList"),
+        QStringLiteral("Frm_ZCPS_SetSenate"), QStringLiteral("Frm_ZCPY_SetSenate"),
+        QStringLiteral("Frm_ZCPS_ChooseSyndic"), QStringLiteral("Frm_ZCPY_ChooseSyndic"),
+        QStringLiteral("Frm_ZCPS_AddBlackSign"), QStringLiteral("Frm_ZCPY_AddBlackSign"),
+        QStringLiteral("Frm_ZCPS_SetSyndicPassWord"), QStringLiteral("Frm_ZCPY_SetSyndicPassWord"),
+        QStringLiteral("Frm_ZCPS_SetSysInfo"), QStringLiteral("Frm_ZCPY_SetSysInfo"),
+    };
+    // Jobs registered like windows: they run (here: their file dialog is cancelled) and make none.
+    const QStringList jobs{QStringLiteral("Hzb_DataBakup"), QStringLiteral("Hzb_DataRestore")};
+    for (const QString& name : expected + jobs)
+        EXPECT_TRUE(factories.has(name)) << name.toStdString();
+
+    int opened = 0;
+    for (const MainWindowTable* table :
+         {&MenuCommandTable::title(), &MenuCommandTable::merit(), &MenuCommandTable::units()}) {
+        QList<MenuItem> items = table->buttons;
+        for (const Menu& menu : table->menus)
+            items << menu.items;
+        for (const MenuItem& item : items) {
+            if (item.command.target.isEmpty() || !factories.has(item.command.target))
+                continue;
+            SCOPED_TRACE(item.name.toStdString());
+            if (jobs.contains(item.command.target)) {
+                m_ui.expectFile(std::nullopt);
+                EXPECT_EQ(factories.create(item.command.target, m_session, item.command.members, nullptr),
+                          nullptr);
+                continue;
+            }
+            std::unique_ptr<QWidget> window(
+                factories.create(item.command.target, m_session, item.command.members, nullptr));
+            ASSERT_TRUE(window);
+            EXPECT_EQ(windowName(*window), item.command.target);
+            ++opened;
+        }
+    }
+    EXPECT_GE(opened, int(expected.size()));
+}
+
+TEST_P(OfficeWindowsTest, each_work_mode_makes_its_main_window)
+{
+    const std::pair<startup::WorkMode, QString> modes[] = {
+        {startup::WorkMode::Title, QStringLiteral("Frm_ZCPS_Main")},
+        {startup::WorkMode::Merit, QStringLiteral("Frm_ZCPY_Main")},
+        {startup::WorkMode::Units, QStringLiteral("Frm_Hzb_Main")}};
+    for (const auto& [mode, name] : modes) {
+        std::unique_ptr<QWidget> window(createMainWindow(m_session, mode));
+        EXPECT_EQ(window->objectName(), name);
+        EXPECT_EQ(windowName(*window), name);
+    }
+}
+
+ZCPS_ON_BOTH_ENGINES(OfficeWindowsTest);

@@ -58,24 +58,9 @@ qint64 Cls_Trans_Send::countPersons(db::Connection& main, const QString& type, c
         .toLongLong();
 }
 
-void Cls_Trans_Send::setLabel(const QString& text) const
+ReceiveProgress Cls_Trans_Send::progress() const
 {
-    if (ULbl)
-        ULbl->setText(text);
-}
-
-void Cls_Trans_Send::restartProgress(int maximum) const
-{
-    if (UPbar) {
-        UPbar->setMaximum(maximum);
-        UPbar->setValue(0);
-    }
-}
-
-void Cls_Trans_Send::stepProgress() const
-{
-    if (UPbar)
-        UPbar->setValue(UPbar->value() + 1);
+    return ReceiveProgress{ULbl, UPbar, {}};
 }
 
 bool Cls_Trans_Send::CreateDBModle()
@@ -135,14 +120,15 @@ void Cls_Trans_Send::copyPersonSets(const QString& type, const QString& labelHea
         while (q.next())
             sets.emplace_back(q.value(0).toString().trimmed(), q.value(1).toString());
     }
+    const ReceiveProgress shown = progress();
     db::CopyOptions options;
-    options.eachRow = [this](db::CopyRow&) { stepProgress(); };
+    options.eachRow = [&shown](db::CopyRow&) { shown.step(); };
     for (const auto& [setId, description] : sets) {
         const QString table = db::checkedName(setId + type);
-        setLabel(labelHead + description + QStringLiteral("】子集信息......."));
+        shown.setText(labelHead + description + QStringLiteral("】子集信息......."));
         const qint64 rows =
             main.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table + kUnder, {pattern}).toLongLong();
-        restartProgress(int(std::min<qint64>(rows, std::numeric_limits<int>::max())));
+        shown.restart(int(std::min<qint64>(rows, std::numeric_limits<int>::max())));
         db::copyRows(main,
                      QStringLiteral("SELECT * FROM ") + table + kUnder + QStringLiteral(" ORDER BY RID"),
                      {pattern}, package, table, options);
@@ -156,7 +142,8 @@ bool Cls_Trans_Send::SendDepartmentInfo(const QString& typeList, const QString& 
     try {
         if (!m_package)
             throw notOpen();
-        setLabel(QStringLiteral("正在发送单位信息......"));
+        const ReceiveProgress shown = progress();
+        shown.setText(QStringLiteral("正在发送单位信息......"));
         const QVariantList params{db::likePrefix(unitCode)};
         const bool sendsUnits = typeList == QLatin1String("A002,A003") || typeList == QLatin1String("A002");
         const qint64 units = sendsUnits ? m_session.MainConnection
@@ -169,9 +156,9 @@ bool Cls_Trans_Send::SendDepartmentInfo(const QString& typeList, const QString& 
             ui::message(QStringLiteral("在发送时，没有获得单位信息。发送失败！"), QStringLiteral("提示"));
             return false;
         }
-        restartProgress(int(std::min<qint64>(units, std::numeric_limits<int>::max())));
+        shown.restart(int(std::min<qint64>(units, std::numeric_limits<int>::max())));
         db::CopyOptions options;
-        options.eachRow = [this](db::CopyRow&) { stepProgress(); };
+        options.eachRow = [&shown](db::CopyRow&) { shown.step(); };
         db::copyRows(m_session.MainConnection,
                      QStringLiteral("SELECT * FROM ") + kUnitTable +
                          QStringLiteral(" WHERE Code LIKE ? ESCAPE '!' ORDER BY RID"),
@@ -187,8 +174,8 @@ bool Cls_Trans_Send::SendDepartmentInfo(const QString& typeList, const QString& 
 
 bool Cls_Trans_Send::ZipData(const QString& sPath)
 {
-    setLabel(QStringLiteral("正在进行压缩加密......"));
-    restartProgress(100);
+    progress().setText(QStringLiteral("正在进行压缩加密......"));
+    progress().restart(100);
     m_package.reset();
     // A package renamed over the database, the login file or a device would destroy it.
     if (const TargetProblem problem =

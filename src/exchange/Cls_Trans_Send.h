@@ -2,6 +2,7 @@
 
 #include "app/Session.h"
 #include "exchange/ExchangeDatabase.h"
+#include "exchange/ReceiveProgress.h"
 
 #include <memory>
 #include <QPointer>
@@ -56,9 +57,7 @@ public:
     [[nodiscard]] QString packageFile() const;
 
 private:
-    void setLabel(const QString& text) const;
-    void restartProgress(int maximum) const;
-    void stepProgress() const;
+    [[nodiscard]] ReceiveProgress progress() const;
     void copyPersonSets(const QString& type, const QString& labelHead, const QString& pattern);
 
     Session& m_session;

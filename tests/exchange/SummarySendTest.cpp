@@ -6,6 +6,7 @@
 #include "exchange/Frm_DataSend.h"
 #include "exchange/SendWindows.h"
 #include "exchange/SummarySamples.h"
+#include "FileFaults.h"
 #include "schema/DatabaseMaker.h"
 #include "ScriptedUi.h"
 #include "startup/Frm_CodeView.h"
@@ -208,6 +209,24 @@ TEST_P(SummarySend, a_missing_template_stops_before_anything_is_copied)
     EXPECT_EQ(ui.lastMessage().icon, ui::Icon::Warning);
     EXPECT_TRUE(writer.packageFile().isEmpty());
     EXPECT_FALSE(writer.SendPersInfo(QStringLiteral("A002"), QStringLiteral("01"), false));
+}
+
+TEST_P(SummarySend, never_replaces_the_programs_own_files_or_a_device)
+{
+    for (const QString& own : test::ownFilesAndADevice()) {
+        SCOPED_TRACE(own.toStdString());
+        // A pipe is never read: reading it would wait for a writer.
+        const bool isFile = QFileInfo(own).isFile();
+        const QByteArray before = isFile ? test::fileBytes(own) : QByteArray();
+        test::ScriptedUi ui;
+        EXPECT_FALSE(send(QStringLiteral("A002"), QStringLiteral("0101"), own));
+        EXPECT_TRUE(ui.lastMessage().text.startsWith(QStringLiteral("所选")));
+        EXPECT_EQ(ui.lastMessage().title, QStringLiteral("系统提示"));
+        if (isFile)
+            EXPECT_EQ(test::fileBytes(own), before);
+        else
+            EXPECT_FALSE(QFileInfo(own).isFile());
+    }
 }
 
 ZCPS_ON_BOTH_ENGINES(SummarySend);

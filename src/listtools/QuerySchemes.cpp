@@ -2,6 +2,7 @@
 
 #include "listtools/Frm_QueryMain.h"
 #include "listtools/PersonListTools.h"
+#include "listtools/Frm_ZCPS_TJMain.h"
 #include "ui/Ui.h"
 #include "ui/WindowFactories.h"
 
@@ -57,6 +58,11 @@ void registerListToolWindows(ui::WindowFactories& factories)
             });
             return list;
         });
+    // The statistics window of the title main window; the main windows set no member.
+    factories.add(QStringLiteral("Frm_ZCPS_TJMain"),
+                  [](Session& session, const QVariantMap&, QWidget* parent) {
+                      return new Frm_ZCPS_TJMain(session, parent);
+                  });
 }
 
 } // namespace zcps::listtools

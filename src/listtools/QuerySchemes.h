@@ -25,9 +25,10 @@ using QueryResultHandler = std::function<void(const QString& name, const db::Bou
 void openQuerySchemes(Session& session, const QString& typeId, const QueryResultHandler& handler,
                       QWidget* parent = nullptr);
 
-// Registers "Frm_QueryMain" (member UTypeid, "A001" when not given). A run is handed to the
-// handler set by setUnitSummaryQueryHandler: the unit-summary person list, which this puts in
-// place together with the tools the person lists open (installPersonListTools).
+// Registers "Frm_QueryMain" (member UTypeid, "A001" when not given) and the statistics window
+// "Frm_ZCPS_TJMain" (no member). A run is handed to the handler set by setUnitSummaryQueryHandler:
+// the unit-summary person list, which this puts in place together with the tools the person lists
+// open (installPersonListTools).
 void registerListToolWindows(ui::WindowFactories& factories);
 void setUnitSummaryQueryHandler(QueryResultHandler handler);
 

@@ -1,5 +1,6 @@
 #include "shell/OfficeWindows.h"
 
+#include "exchange/ExchangeWindows.h"
 #include "lists/ListWindows.h"
 #include "listtools/QuerySchemes.h"
 #include "panel/PanelWindows.h"
@@ -26,6 +27,7 @@ void installOfficeWindows()
     registerMaintenanceWindows(factories);
     sheets::registerSheetWindows(factories);
     panel::registerPanelWindows(factories);
+    exchange::registerExchangeWindows(factories);
 }
 
 QWidget* createMainWindow(Session& session, startup::WorkMode mode)

@@ -53,6 +53,7 @@ TEST_P(OfficeWindowsTest, each_installed_factory_opens_the_window_of_its_name)
         QStringLiteral("Frm_ZCPS_AddBlackSign"), QStringLiteral("Frm_ZCPY_AddBlackSign"),
         QStringLiteral("Frm_ZCPS_SetSyndicPassWord"), QStringLiteral("Frm_ZCPY_SetSyndicPassWord"),
         QStringLiteral("Frm_ZCPS_SetSysInfo"), QStringLiteral("Frm_ZCPY_SetSysInfo"),
+        QStringLiteral("Frm_DataIncept"), QStringLiteral("Frm_ZCPS_TJMain"),
     };
     // Jobs registered like windows: they run (here: their file dialog is cancelled) and make none.
     const QStringList jobs{QStringLiteral("Hzb_DataBakup"), QStringLiteral("Hzb_DataRestore")};

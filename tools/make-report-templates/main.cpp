@@ -1,5 +1,7 @@
-// Authors the candidate sheet templates: A4 forms of one applicant whose cells carry the
-// annotations the candidate sheets fill from.
+// Authors the report templates: the candidate sheets (A4 forms of one applicant whose cells carry
+// the annotations the candidate sheets fill from) and the three statistics tables (a unit-name
+// placeholder and a data area that the counts fill; BB_TableList and BB_Formula of the seed
+// describe the same cells).
 #include "report/ReportError.h"
 #include "report/ReportWorkbook.h"
 
@@ -303,6 +305,122 @@ ReportWorkbook candidateForm(bool merit)
     return book;
 }
 
+// A statistics table: title, the unit line, two heading rows and one data row per subject group.
+struct HeadingGroup
+{
+    QString caption;      // row 3; empty: the columns' own captions span both heading rows
+    QStringList captions; // row 4, one per column
+};
+
+ReportWorkbook statisticsTable(const QString& title, const QStringList& subjects,
+                               const QList<HeadingGroup>& groups)
+{
+    constexpr int kFirstDataRow = 5;
+    int columns = 1;
+    for (const HeadingGroup& g : groups)
+        columns += int(g.captions.size());
+    ReportSheet sheet(title, columns, kFirstDataRow + int(subjects.size()) - 1);
+    sheet.fontSize = 10;
+    sheet.page.landscape = columns > 9;
+    sheet.setColumnWidth(1, 72);
+    for (int c = 2; c <= columns; ++c)
+        sheet.setColumnWidth(c, 62);
+
+    const auto put = [&](int col, int row, const QString& text, int alignment, bool border, bool fixed) {
+        ReportCell& cell = *sheet.cell(col, row);
+        cell.text = text;
+        cell.fixed = fixed;
+        cell.style.alignment = alignment;
+        cell.style.border = border;
+    };
+    const auto heading = [&](int col, int row, int lastCol, int lastRow, const QString& text) {
+        for (int r = row; r <= lastRow; ++r) {
+            for (int c = col; c <= lastCol; ++c)
+                put(c, r, {}, kCentre, true, true);
+        }
+        sheet.cell(col, row)->text = text;
+        sheet.cell(col, row)->style.bold = true;
+        if (lastCol > col || lastRow > row)
+            sheet.merge({col, row, lastCol, lastRow});
+    };
+
+    sheet.setRowHeight(1, 32);
+    put(1, 1, title, kCentre, false, true);
+    sheet.cell(1, 1)->style.fontSize = 15;
+    sheet.cell(1, 1)->style.bold = true;
+    sheet.merge({1, 1, columns, 1});
+
+    sheet.setRowHeight(2, 22);
+    put(1, 2, QStringLiteral("填报单位："), align::Right | align::Middle, false, true);
+    put(2, 2, {}, kLeft, false, false);
+    sheet.cell(2, 2)->annotation = QStringLiteral("[单位名称]");
+    sheet.merge({2, 2, std::min(columns, 6), 2});
+
+    sheet.setRowHeight(3, 22);
+    sheet.setRowHeight(4, 30);
+    heading(1, 3, 1, 4, QStringLiteral("科目"));
+    int col = 2;
+    for (const HeadingGroup& g : groups) {
+        const int last = col + int(g.captions.size()) - 1;
+        if (g.caption.isEmpty()) {
+            for (int c = col; c <= last; ++c)
+                heading(c, 3, c, 4, g.captions.at(c - col));
+        } else {
+            heading(col, 3, last, 3, g.caption);
+            for (int c = col; c <= last; ++c)
+                heading(c, 4, c, 4, g.captions.at(c - col));
+        }
+        col = last + 1;
+    }
+    for (int i = 0; i < subjects.size(); ++i) {
+        const int row = kFirstDataRow + i;
+        sheet.setRowHeight(row, 22);
+        heading(1, row, 1, row, subjects.at(i));
+        sheet.cell(1, row)->style.bold = false;
+        for (int c = 2; c <= columns; ++c)
+            put(c, row, {}, kCentre, true, false);
+    }
+
+    ReportWorkbook book;
+    book.setSheets({sheet});
+    book.showSheetTabs(0);
+    return book;
+}
+
+QList<HeadingGroup> applicantColumns(bool grades)
+{
+    QList<HeadingGroup> groups;
+    if (grades) {
+        groups << HeadingGroup{QStringLiteral("高级"), {QStringLiteral("申报"), QStringLiteral("通过")}}
+               << HeadingGroup{QStringLiteral("中级"), {QStringLiteral("申报"), QStringLiteral("通过")}};
+    } else {
+        groups << HeadingGroup{{}, {QStringLiteral("申报人数")}};
+    }
+    groups << HeadingGroup{QStringLiteral("性别"), {QStringLiteral("男"), QStringLiteral("女")}}
+           << HeadingGroup{QStringLiteral("学历"),
+                           {QStringLiteral("研究生"), QStringLiteral("本科"), QStringLiteral("专科及以下")}};
+    if (!grades)
+        groups << HeadingGroup{QStringLiteral("评审结果"),
+                               {QStringLiteral("通过"), QStringLiteral("未通过")}};
+    return groups;
+}
+
+std::vector<std::pair<QString, ReportWorkbook>> statisticsTables()
+{
+    const auto list = [](const char* text) { return QString::fromUtf8(text).split(QLatin1Char(' ')); };
+    return {{QStringLiteral("cell1"),
+             statisticsTable(QStringLiteral("高等学校、中专教师、中级职务评审统计表"),
+                             list("文化基础课 专业课 实习指导 合计"), applicantColumns(false))},
+            {QStringLiteral("cell2"),
+             statisticsTable(QStringLiteral("中学教师 高、中级职务评审统计表"),
+                             list("语文 数学 英语 物理 化学 生物 政治 历史 地理 信息技术 音体美 其他 合计"),
+                             applicantColumns(true))},
+            {QStringLiteral("cell3"),
+             statisticsTable(QStringLiteral("小学、幼儿园教师 高级职务评审统计表"),
+                             list("语文 数学 英语 科学 品德 音体美 信息技术 其他 幼儿园 合计"),
+                             applicantColumns(false))}};
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -316,6 +434,11 @@ int main(int argc, char** argv)
                                           std::pair{true, QStringLiteral("职称网上评优申报情况一览表")}}) {
             const QString path = QDir(folder).filePath(name + QStringLiteral(".sheet.json"));
             candidateForm(merit).save(path);
+            std::printf("%s\n", qPrintable(path));
+        }
+        for (const auto& [name, book] : statisticsTables()) {
+            const QString path = QDir(folder).filePath(name + QStringLiteral(".sheet.json"));
+            book.save(path);
             std::printf("%s\n", qPrintable(path));
         }
     } catch (const ReportError& error) {

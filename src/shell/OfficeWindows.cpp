@@ -2,6 +2,7 @@
 
 #include "exchange/ExchangeWindows.h"
 #include "exchange/Cls_Send_Discourse.h"
+#include "exchange/SendWindows.h"
 #include "exchange/WebReceiveWindows.h"
 #include "lists/ListWindows.h"
 #include "listtools/QuerySchemes.h"
@@ -32,6 +33,7 @@ void installOfficeWindows()
     panel::registerPanelWindows(factories);
     exchange::registerExchangeWindows(factories);
     exchange::registerWebReceiveWindows(factories);
+    exchange::registerSendWindows(factories);
     OfficeHooks::instance().sendDiscourse = [](Session& session) { return exchange::sendDiscourseToBs(session); };
 }
 

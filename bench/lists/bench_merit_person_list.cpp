@@ -5,7 +5,6 @@
 // runs)
 
 #include "app/Session.h"
-#include "BenchEngines.h"
 #include "db/Recordset.h"
 #include "grid/SpreadGrid.h"
 #include "lists/Frm_ZCPY_PersList.h"
@@ -13,8 +12,8 @@
 #include "lists/PersonGrid.h"
 #include "lists/UnitTreeLoader.h"
 #include "schema/SchemaBuilder.h"
+#include "WidgetBenchMain.h"
 
-#include <QApplication>
 #include <QTreeWidget>
 #include <QUuid>
 
@@ -102,14 +101,5 @@ bool run(const char* engine, db::Connection& c)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const QString server = argc > 1 ? QString::fromLocal8Bit(argv[1]) : qEnvironmentVariable("ZCPS_TEST_PG");
-    try {
-        return bench::onEachEngine(server, run) ? 0 : 1;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "bench_merit_person_list: %s\n", e.what());
-        return 2;
-    }
+    return bench::widgetBenchMain(argc, argv, "bench_merit_person_list", run);
 }

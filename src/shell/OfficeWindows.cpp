@@ -1,6 +1,9 @@
 #include "shell/OfficeWindows.h"
 
 #include "exchange/ExchangeWindows.h"
+#include "exchange/Cls_Send_Discourse.h"
+#include "exchange/SendWindows.h"
+#include "exchange/WebReceiveWindows.h"
 #include "judging/JudgingWindows.h"
 #include "lists/ListWindows.h"
 #include "listtools/QuerySchemes.h"
@@ -9,6 +12,7 @@
 #include "records/RecordWindows.h"
 #include "sheets/CandidateSheets.h"
 #include "shell/Frm_Hzb_Main.h"
+#include "shell/OfficeHooks.h"
 #include "shell/Frm_ZCPS_Main.h"
 #include "shell/Frm_ZCPY_Main.h"
 #include "shell/maintenance/MaintenanceWindows.h"
@@ -30,6 +34,9 @@ void installOfficeWindows()
     sheets::registerSheetWindows(factories);
     panel::registerPanelWindows(factories);
     exchange::registerExchangeWindows(factories);
+    exchange::registerWebReceiveWindows(factories);
+    exchange::registerSendWindows(factories);
+    OfficeHooks::instance().sendDiscourse = [](Session& session) { return exchange::sendDiscourseToBs(session); };
     judging::registerJudgingWindows(factories);
     meeting::registerMeetingWindows(factories);
 }

@@ -5,6 +5,7 @@
 #include "report/ReportSheet.h"
 #include "report/ReportWorkbook.h"
 
+#include <cmath>
 #include <QSqlQuery>
 
 namespace zcps::listtools {
@@ -14,6 +15,7 @@ constexpr int kCentred = report::align::Centre | report::align::Middle;
 constexpr int kLeftMiddle = report::align::Left | report::align::Middle;
 constexpr int kLeftTop = report::align::Left | report::align::Top;
 const QString kLineEnd = QStringLiteral("\r\n");
+constexpr double kLineHeight = 13; // points per line of the roster's 9-point text
 
 QString cellValue(const QSqlRecord& person, const QString& column)
 {
@@ -22,6 +24,20 @@ QString cellValue(const QSqlRecord& person, const QString& column)
         return {};
     const QVariant value = person.value(index);
     return value.isNull() ? QString() : value.toString().trimmed();
+}
+
+// The lines a text takes in a column of the given width (points), wrapped at the 9-point size.
+int shownLines(const QString& text, double width)
+{
+    int lines = 0;
+    for (const QString& line : text.split(kLineEnd)) {
+        double needed = 4;
+        for (const QChar ch : line)
+            needed += ch.unicode() < 0x2E80 ? 5.5 : 9.5; // Latin and digits, or CJK
+
+        lines += std::max(1, int(std::ceil(needed / std::max(width, 1.0))));
+    }
+    return text.endsWith(kLineEnd) ? lines - 1 : lines;
 }
 
 bool isContactName(const QString& annotation)
@@ -189,6 +205,7 @@ QStringList RosterFiller::FillRoster(const db::BoundQuery& persons, const Roster
     QStringList annotations;
     for (int col = 1; col <= lastColumn; ++col)
         annotations << m_workbook.annotation(col, templateRow, 0);
+    const double rowHeight = m_workbook.sheet(0)->rowHeight(templateRow);
     m_workbook.setCurrentSheet(0);
     m_workbook.copyRange(1, templateRow, lastColumn, templateRow);
     m_workbook.deleteRows(templateRow, 1, 0);
@@ -208,12 +225,18 @@ QStringList RosterFiller::FillRoster(const db::BoundQuery& persons, const Roster
             const int row = m_workbook.rowCount(0);
             m_workbook.insertRows(row, 1, 0);
             m_workbook.paste(1, row, 0);
+            const report::ReportSheet& sheet = *m_workbook.sheet(0);
+            int lines = 1;
             for (int col = 1; col <= lastColumn; ++col) {
                 m_workbook.setAlignment(col, row, 0, kCentred);
                 const QString& annotation = annotations.at(col - 1);
-                if (!annotation.isEmpty())
-                    fillCell(col, row, annotation, rows[size_t(i)], i + 1);
+                if (annotation.isEmpty())
+                    continue;
+                fillCell(col, row, annotation, rows[size_t(i)], i + 1);
+                lines = std::max(lines, shownLines(m_workbook.text(col, row, 0), sheet.columnWidth(col)));
             }
+            // The template row's height, grown so that every line of a list shows.
+            m_workbook.sheet(0)->setRowHeight(row, std::max(rowHeight, lines * kLineHeight));
             if (progress)
                 progress(i + 1, total);
         }

@@ -454,17 +454,20 @@ ReportWorkbook rosterTemplate(const QString& name, const std::vector<RosterColum
     sheet.cell(1, 1)->style.bold = true;
     sheet.merge({1, 1, last, 1});
 
+    // Each label spans two columns: the first columns of a roster are narrow.
     sheet.setRowHeight(2, 20);
-    const int half = std::max(2, last / 2);
+    const int half = std::max(4, last / 2 + 1);
     put(1, 2, QStringLiteral("填报单位："), {}, align::Right | align::Middle, false);
-    put(2, 2, {}, QStringLiteral("[单位名称]"), kLeft, false);
-    sheet.merge({2, 2, half, 2});
-    put(half + 1, 2, QStringLiteral("填报时间："), {}, align::Right | align::Middle, false);
+    sheet.merge({1, 2, 2, 2});
+    put(3, 2, {}, QStringLiteral("[单位名称]"), kLeft, false);
+    sheet.merge({3, 2, half - 1, 2});
+    put(half, 2, QStringLiteral("填报时间："), {}, align::Right | align::Middle, false);
+    sheet.merge({half, 2, half + 1, 2});
     put(half + 2, 2, {}, QStringLiteral("[填报时间]"), kLeft, false);
     sheet.merge({half + 2, 2, last, 2});
 
     sheet.setRowHeight(3, 30);
-    sheet.setRowHeight(4, 36);
+    sheet.setRowHeight(4, 20);
     for (int c = 1; c <= last; ++c) {
         const RosterColumn& column = columns.at(size_t(c - 1));
         sheet.setColumnWidth(c, column.width);

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 using namespace zcps;
 using namespace zcps::listtools;
@@ -181,6 +182,12 @@ TEST_P(BatchUpdateTest, the_dialog_refuses_a_missing_range_and_reports_a_change)
     EXPECT_TRUE(dialog.Text1->isReadOnly());
     EXPECT_FALSE(dialog.OptCurRecord->isEnabled());
     EXPECT_TRUE(dialog.OptAllRecord->isChecked());
+    // A coded box takes no typing; Backspace empties it.
+    dialog.Text1->setText(QStringLiteral("第一中学"));
+    QTest::keyClick(dialog.Text1, Qt::Key_A);
+    EXPECT_EQ(dialog.Text1->text(), QStringLiteral("第一中学"));
+    QTest::keyClick(dialog.Text1, Qt::Key_Backspace);
+    EXPECT_TRUE(dialog.Text1->text().isEmpty());
 
     dialog.CmbItem->setCurrentIndex(dialog.CmbItem->findText(QStringLiteral("姓名")));
     dialog.CmbItem_Click();
@@ -199,6 +206,14 @@ TEST_P(BatchUpdateTest, the_dialog_refuses_a_missing_range_and_reports_a_change)
     EXPECT_EQ(column("select A0101 from A001A001 order by A0100"),
               (QStringList{QStringLiteral("某人"), QStringLiteral("某人"), QStringLiteral("新名")}));
     EXPECT_TRUE(dialog.isVisible());
+
+    // A type that offers no set leaves nothing to change.
+    Frm_Hzb_UpdateBatch empty(m_session);
+    empty.pTypeID = QStringLiteral("A009");
+    empty.pDepCode = QStringLiteral("01");
+    empty.show();
+    EXPECT_EQ(empty.CmbCollect->count(), 0);
+    EXPECT_FALSE(empty.SupBtnUpdate->isEnabled());
 }
 
 ZCPS_ON_BOTH_ENGINES(BatchUpdateTest);

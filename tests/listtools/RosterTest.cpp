@@ -125,6 +125,12 @@ TEST_P(RosterTest, lists_persons_by_scope_and_type_in_their_order)
                         {QStringLiteral("select A0100 from A001A003 where A0100 in ('J3','J4')"), {}})
                       .persons()),
               (QStringList{"J3", "J4"}));
+    // The title generate button needs both codes; a unit's persons only.
+    m_db->connection().execute(QStringLiteral("update A001A001 set C0143='0102'"));
+    EXPECT_EQ(ids(query(1, "A001", "0101").titleFiltered(QStringLiteral("0201"), QStringLiteral("0102"))),
+              (QStringList{"T2", "T1"}));
+    EXPECT_EQ(ids(query(1, "A001", "0101").titleFiltered(QStringLiteral("0202"), QStringLiteral("0102"))),
+              QStringList{});
     // The generate buttons filter within the query result.
     EXPECT_EQ(ids(query(2, "A002", "", {QStringLiteral("select A0100 from A001A002 where A0100='M1'"), {}})
                       .meritFiltered({QStringLiteral("0201"), QStringLiteral("0202")}, {})),

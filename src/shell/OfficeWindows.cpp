@@ -1,6 +1,9 @@
 #include "shell/OfficeWindows.h"
 
+#include "exchange/Cls_Send_Discourse.h"
 #include "exchange/ExchangeWindows.h"
+#include "exchange/SendWindows.h"
+#include "exchange/WebReceiveWindows.h"
 #include "judging/JudgingWindows.h"
 #include "lists/ListWindows.h"
 #include "listtools/QuerySchemes.h"
@@ -11,6 +14,7 @@
 #include "shell/Frm_ZCPS_Main.h"
 #include "shell/Frm_ZCPY_Main.h"
 #include "shell/maintenance/MaintenanceWindows.h"
+#include "shell/OfficeHooks.h"
 #include "startup/StartupWindows.h"
 #include "ui/WindowFactories.h"
 
@@ -30,6 +34,11 @@ void installOfficeWindows()
     panel::registerPanelWindows(factories);
     exchange::registerExchangeWindows(factories);
     judging::registerJudgingWindows(factories);
+    exchange::registerWebReceiveWindows(factories);
+    exchange::registerSendWindows(factories);
+    OfficeHooks::instance().sendDiscourse = [](Session& session) {
+        return exchange::sendDiscourseToBs(session);
+    };
 }
 
 QWidget* createMainWindow(Session& session, startup::WorkMode mode)

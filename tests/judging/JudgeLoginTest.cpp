@@ -353,8 +353,10 @@ TEST_P(JudgeLoginTest, the_window_hands_a_session_of_its_own_to_the_judging_form
     EXPECT_FALSE(opened->session->MeritOrderClause.isEmpty());
     setJudgingFormOpener({});
 
-    // "退　出" closes the login alone: a program that opened it goes on.
+    // Shown again (a main window keeps it), it starts afresh without the password.
     login->show();
+    EXPECT_EQ(login->Text3->text(), QString());
+    // "退　出" closes the login alone: a program that opened it goes on.
     login->Toolbar1->findChild<QAction*>(QStringLiteral("exit"))->trigger();
     EXPECT_FALSE(login->isVisible());
     EXPECT_FALSE(QCoreApplication::closingDown());

@@ -1,19 +1,20 @@
 #include "shell/OfficeWindows.h"
 
-#include "exchange/ExchangeWindows.h"
 #include "exchange/Cls_Send_Discourse.h"
+#include "exchange/ExchangeWindows.h"
 #include "exchange/SendWindows.h"
 #include "exchange/WebReceiveWindows.h"
+#include "judging/JudgingWindows.h"
 #include "lists/ListWindows.h"
 #include "listtools/QuerySchemes.h"
 #include "panel/PanelWindows.h"
 #include "records/RecordWindows.h"
 #include "sheets/CandidateSheets.h"
 #include "shell/Frm_Hzb_Main.h"
-#include "shell/OfficeHooks.h"
 #include "shell/Frm_ZCPS_Main.h"
 #include "shell/Frm_ZCPY_Main.h"
 #include "shell/maintenance/MaintenanceWindows.h"
+#include "shell/OfficeHooks.h"
 #include "startup/StartupWindows.h"
 #include "ui/WindowFactories.h"
 
@@ -32,9 +33,12 @@ void installOfficeWindows()
     sheets::registerSheetWindows(factories);
     panel::registerPanelWindows(factories);
     exchange::registerExchangeWindows(factories);
+    judging::registerJudgingWindows(factories);
     exchange::registerWebReceiveWindows(factories);
     exchange::registerSendWindows(factories);
-    OfficeHooks::instance().sendDiscourse = [](Session& session) { return exchange::sendDiscourseToBs(session); };
+    OfficeHooks::instance().sendDiscourse = [](Session& session) {
+        return exchange::sendDiscourseToBs(session);
+    };
 }
 
 QWidget* createMainWindow(Session& session, startup::WorkMode mode)

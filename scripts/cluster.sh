@@ -34,6 +34,10 @@ cluster_init() {
     mkdir -p "$dir"
     chmod 700 "$dir"
     [ -z "${as_pg[*]}" ] || chown postgres: "$dir"
+    "${as_pg[@]}" test -w "$dir" || {
+        echo "The postgres user cannot write into $dir: choose a folder whose parents it may enter." >&2
+        return 1
+    }
     "${as_pg[@]}" "$pgbin/initdb" -D "$dir/data" -U postgres --auth-local=trust \
         --auth-host=scram-sha-256 -E UTF8 --locale=C.UTF-8 >"$dir/initdb.log" 2>&1 ||
         {

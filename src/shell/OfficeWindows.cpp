@@ -1,12 +1,16 @@
 #include "shell/OfficeWindows.h"
 
 #include "exchange/ExchangeWindows.h"
+#include "exchange/Cls_Send_Discourse.h"
+#include "exchange/SendWindows.h"
+#include "exchange/WebReceiveWindows.h"
 #include "lists/ListWindows.h"
 #include "listtools/QuerySchemes.h"
 #include "panel/PanelWindows.h"
 #include "records/RecordWindows.h"
 #include "sheets/CandidateSheets.h"
 #include "shell/Frm_Hzb_Main.h"
+#include "shell/OfficeHooks.h"
 #include "shell/Frm_ZCPS_Main.h"
 #include "shell/Frm_ZCPY_Main.h"
 #include "shell/maintenance/MaintenanceWindows.h"
@@ -28,6 +32,9 @@ void installOfficeWindows()
     sheets::registerSheetWindows(factories);
     panel::registerPanelWindows(factories);
     exchange::registerExchangeWindows(factories);
+    exchange::registerWebReceiveWindows(factories);
+    exchange::registerSendWindows(factories);
+    OfficeHooks::instance().sendDiscourse = [](Session& session) { return exchange::sendDiscourseToBs(session); };
 }
 
 QWidget* createMainWindow(Session& session, startup::WorkMode mode)

@@ -54,6 +54,8 @@ TEST_P(OfficeWindowsTest, each_installed_factory_opens_the_window_of_its_name)
         QStringLiteral("Frm_ZCPS_SetSyndicPassWord"), QStringLiteral("Frm_ZCPY_SetSyndicPassWord"),
         QStringLiteral("Frm_ZCPS_SetSysInfo"), QStringLiteral("Frm_ZCPY_SetSysInfo"),
         QStringLiteral("Frm_DataIncept"), QStringLiteral("Frm_ZCPS_TJMain"),
+        QStringLiteral("Frm_ReceiveBS_Welcome"), QStringLiteral("Frm_UpdateTools"),
+        QStringLiteral("Frm_DataSend"), QStringLiteral("Frm_DataInit"),
     };
     // Jobs registered like windows: they run (here: their file dialog is cancelled) and make none.
     const QStringList jobs{QStringLiteral("Hzb_DataBakup"), QStringLiteral("Hzb_DataRestore")};

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -69,6 +70,21 @@ Frm_PS_Login::Frm_PS_Login(QWidget* parent)
     setFixedSize(sizeHint().expandedTo(QSize(320, 0)));
     ui::makeTopmost(this);
     ReadLoginFile();
+}
+
+void Frm_PS_Login::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    // A main window keeps this window between uses: each showing starts afresh, as a newly
+    // opened login, so no password typed earlier waits in the box.
+    if (m_shown) {
+        Text3->clear();
+        Option2->setChecked(true);
+        ReadLoginFile();
+    }
+    m_shown = true;
 }
 
 void Frm_PS_Login::ReadLoginFile()

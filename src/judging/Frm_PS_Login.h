@@ -33,10 +33,14 @@ public:
     // The database name, from the login file only.
     [[nodiscard]] const QString& dbName() const { return m_dbName; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void ReadLoginFile();
 
     QString m_dbName;
+    bool m_shown = false;
 };
 
 } // namespace zcps::judging

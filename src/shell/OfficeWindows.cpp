@@ -1,7 +1,7 @@
 #include "shell/OfficeWindows.h"
 
-#include "exchange/ExchangeWindows.h"
 #include "exchange/Cls_Send_Discourse.h"
+#include "exchange/ExchangeWindows.h"
 #include "exchange/SendWindows.h"
 #include "exchange/WebReceiveWindows.h"
 #include "judging/JudgingWindows.h"
@@ -12,10 +12,10 @@
 #include "records/RecordWindows.h"
 #include "sheets/CandidateSheets.h"
 #include "shell/Frm_Hzb_Main.h"
-#include "shell/OfficeHooks.h"
 #include "shell/Frm_ZCPS_Main.h"
 #include "shell/Frm_ZCPY_Main.h"
 #include "shell/maintenance/MaintenanceWindows.h"
+#include "shell/OfficeHooks.h"
 #include "startup/StartupWindows.h"
 #include "ui/WindowFactories.h"
 
@@ -34,10 +34,12 @@ void installOfficeWindows()
     sheets::registerSheetWindows(factories);
     panel::registerPanelWindows(factories);
     exchange::registerExchangeWindows(factories);
+    judging::registerJudgingWindows(factories);
     exchange::registerWebReceiveWindows(factories);
     exchange::registerSendWindows(factories);
-    OfficeHooks::instance().sendDiscourse = [](Session& session) { return exchange::sendDiscourseToBs(session); };
-    judging::registerJudgingWindows(factories);
+    OfficeHooks::instance().sendDiscourse = [](Session& session) {
+        return exchange::sendDiscourseToBs(session);
+    };
     meeting::registerMeetingWindows(factories);
 }
 

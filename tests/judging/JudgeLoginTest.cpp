@@ -13,8 +13,12 @@
 #include <atomic>
 #include <gtest/gtest.h>
 #include <latch>
+#include <QAction>
+#include <QCoreApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QToolBar>
 #include <thread>
 
 namespace zcps::judging {
@@ -246,6 +250,7 @@ TEST_P(JudgeLoginTest, refuses_or_admits_with_the_exact_texts)
         SCOPED_TRACE(c.name);
         if (c.prepare)
             db().execute(QLatin1String(c.prepare));
+        QFile::remove(startup::LoginFile::defaultPath());
         const JudgeLoginOutcome outcome =
             JudgeLogin::run({c.server, c.user, c.password, m_db->dbName(), c.evaluation});
         if (c.message.isEmpty()) {
@@ -264,14 +269,15 @@ TEST_P(JudgeLoginTest, refuses_or_admits_with_the_exact_texts)
             EXPECT_EQ(outcome.icon, c.icon);
             EXPECT_FALSE(outcome.session);
         }
+        // Written once the account is found, also when the login is refused after that.
+        const bool found = c.message.isEmpty() || c.password == QLatin1String("0003");
+        const auto file = startup::LoginFile::read();
+        EXPECT_EQ(file.has_value(), found);
+        if (file) {
+            EXPECT_EQ(file->dataSource + file->userName, source + judge);
+        }
     }
-    // The refused judge who was logged in already had the login file written all the same, the
-    // password never in it.
     EXPECT_EQ(enterSign("PY_SyndicLogin", QStringLiteral("0001")), QStringLiteral("0"));
-    const auto file = startup::LoginFile::read();
-    ASSERT_TRUE(file);
-    EXPECT_EQ(file->dataSource, source);
-    EXPECT_EQ(file->userName, judge);
 }
 
 TEST_P(JudgeLoginTest, one_account_logs_in_once_however_many_clients_race)
@@ -346,6 +352,14 @@ TEST_P(JudgeLoginTest, the_window_hands_a_session_of_its_own_to_the_judging_form
     // The merit form orders its candidates by the office's clause.
     EXPECT_FALSE(opened->session->MeritOrderClause.isEmpty());
     setJudgingFormOpener({});
+
+    // Shown again (a main window keeps it), it starts afresh without the password.
+    login->show();
+    EXPECT_EQ(login->Text3->text(), QString());
+    // "退　出" closes the login alone: a program that opened it goes on.
+    login->Toolbar1->findChild<QAction*>(QStringLiteral("exit"))->trigger();
+    EXPECT_FALSE(login->isVisible());
+    EXPECT_FALSE(QCoreApplication::closingDown());
 }
 
 ZCPS_ON_BOTH_ENGINES(JudgeLoginTest);

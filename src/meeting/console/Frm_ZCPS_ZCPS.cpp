@@ -170,7 +170,7 @@ void Frm_ZCPS_ZCPS::SetupResultGrid()
     FpSp->setColumnWidth(1, 7);
     FpSp->setColumnWidth(2, 9);
     FpSp->setColumnWidth(3, 5);
-    FpSp->setColumnFill(4, 14, 1);
+    FpSp->setColumnWidth(4, 18);
     for (int col = 5; col <= kColumns; ++col)
         FpSp->setColumnWidth(col, 9);
 }

@@ -52,6 +52,8 @@ TEST_P(ConsoleTest, opens_on_the_current_panel_with_its_candidates_in_title_orde
     EXPECT_EQ(console->lblYear->text(), QStringLiteral("2026"));
     EXPECT_EQ(console->lblZG->text(), QStringLiteral("中学高级教师+中学一级教师"));
     EXPECT_EQ(console->meeting().judges, 3);
+    EXPECT_EQ(console->checkCurZG(QStringLiteral("0101:0102")), QStringLiteral("0101' or  C0143 ='0102"));
+    EXPECT_EQ(console->checkCurZG(QStringLiteral("0101")), QStringLiteral("0101"));
     EXPECT_EQ(column(*console->FpSp, 1), (QStringList{"001", "003", "002"}));
     EXPECT_EQ(console->FpSp->text(3, 1), QStringLiteral("男"));
     EXPECT_EQ(console->FpSp->text(4, 1), QString()); // unit code without description

@@ -1,12 +1,13 @@
 #include "meeting/console/PanelCodes.h"
 
+#include "judging/CandidateList.h"
+
 namespace zcps::meeting {
 
 QStringList PanelCodes::split(const QString& codeList)
 {
-    if (codeList.size() <= 4)
-        return {codeList};
-    return codeList.split(QLatin1Char(':'));
+    // The same codes as the judges' screens list.
+    return judging::CandidateList::splitCodes(codeList);
 }
 
 QString PanelCodes::orCondition(const QString& codeList, const QString& joinText)
@@ -18,6 +19,8 @@ QString PanelCodes::orCondition(const QString& codeList, const QString& joinText
 
 QString PanelCodes::inCondition(const QString& column, const QStringList& codes)
 {
+    if (codes.isEmpty())
+        return QStringLiteral("1 = 0");
     QStringList marks;
     for (qsizetype i = 0; i < codes.size(); ++i)
         marks << QStringLiteral("?");

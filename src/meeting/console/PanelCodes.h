@@ -9,13 +9,13 @@ namespace zcps::meeting {
 class PanelCodes
 {
 public:
-    // The codes of the list: a list of at most four characters is one code as it stands, a longer
-    // one is split at ":".
+    // The codes of the list, split at ":" (empty pieces left out).
     [[nodiscard]] static QStringList split(const QString& codeList);
     // The tail of an OR condition on one column: the list's codes joined by joinText, so that
     // column + "='" + result + "'" names them all; a list of at most four characters unchanged.
     [[nodiscard]] static QString orCondition(const QString& codeList, const QString& joinText);
-    // "column IN (?, ?, ...)" with one placeholder per code; bind split(codeList) to it.
+    // "column IN (?, ?, ...)" with one placeholder per code; bind the codes to it. No codes match
+    // nothing.
     [[nodiscard]] static QString inCondition(const QString& column, const QStringList& codes);
 };
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QList>
+#include <QString>
+
 namespace zcps::db {
 class Connection;
 }
@@ -21,5 +24,29 @@ struct BallotTally
     int loggedInMarks = 0;  // accounts still marked as logged in
 };
 [[nodiscard]] BallotTally tallyBallots(db::Connection& connection, int candidates);
+
+// The rehearsal's user name and password of judge n (1-based).
+[[nodiscard]] QString judgeUserName(int n);
+[[nodiscard]] QString judgePassword(int n);
+
+// How a judge votes on a candidate (a grid position 0-2): fixed by the pair, so the check knows what
+// every judge must have stored without asking the judges' processes.
+[[nodiscard]] int rehearsalVote(const QString& userName, const QString& a0100);
+
+// One candidate's agree, disagree and abstain figures.
+struct CandidateFigures
+{
+    QString a0100;
+    int agree = 0;
+    int disagree = 0;
+    int abstain = 0;
+    friend bool operator==(const CandidateFigures&, const CandidateFigures&) = default;
+};
+// From the panel's submitted ballots, by a direct count; by person id.
+[[nodiscard]] QList<CandidateFigures> ballotFigures(db::Connection& connection);
+// What the judges' fixed votes add up to; by person id.
+[[nodiscard]] QList<CandidateFigures> expectedFigures(db::Connection& connection, int judges);
+// The figures the meeting console's count wrote into the candidate rows; by person id.
+[[nodiscard]] QList<CandidateFigures> countedFigures(db::Connection& connection);
 
 } // namespace zcps::rehearsal

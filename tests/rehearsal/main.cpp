@@ -1,14 +1,29 @@
-// The meeting-room rehearsal's driver, run by scripts/rehearsal against a test server:
+// The meeting-room rehearsal's driver, run by tests/rehearsal/run-rehearsal against a test server:
 //   zcps-rehearsal setup SERVER DB JUDGES CANDIDATES   a fresh office database with the meeting open
 //   zcps-rehearsal check SERVER DB JUDGES CANDIDATES   exit 0 when every judge's ballots are stored once
+//   zcps-rehearsal judge SERVER DB N FOLDER             judge N's client, its program folder FOLDER:
+//                                                      logs in, votes on every candidate, submits
+//   zcps-rehearsal count SERVER DB JUDGES CANDIDATES   the console's count, checked against the ballots
 //   zcps-rehearsal drop SERVER DB
+#include "app/Session.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "judging/BallotStore.h"
+#include "judging/CandidateList.h"
+#include "judging/JudgeLogin.h"
+#include "judging/VoteFile.h"
+#include "meeting/console/MeetingInfo.h"
+#include "meeting/console/VoteCounter.h"
 #include "RehearsalData.h"
 #include "schema/DatabaseMaker.h"
+#include "ui/UnattendedService.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -29,6 +44,112 @@ int check(db::Connection& connection, int judges, int candidates)
     return complete ? 0 : 1;
 }
 
+void printMessages(const QString& judge, const QStringList& messages)
+{
+    for (const QString& m : messages)
+        std::fprintf(stderr, "%s: %s\n", qUtf8Printable(judge), qUtf8Printable(m));
+}
+
+// One judge's client from login to leaving, as the judging form does it: 0 when the ballots are
+// stored, 3 when the submit failed (the votes stay in the vote file), 1 for anything else.
+int judge(const QString& server, const QString& dbName, int n, const QString& folder)
+{
+    // Each judge's client has a program folder of its own, as on its own machine: its login file
+    // and vote file.
+    if (!QDir().mkpath(folder)) {
+        std::fprintf(stderr, "zcps-rehearsal: cannot make %s\n", qUtf8Printable(folder));
+        return 1;
+    }
+    qputenv("ZCPS_HOME", QFile::encodeName(folder));
+    ui::UnattendedService unattended;
+    const QString user = rehearsal::judgeUserName(n);
+    const QString password = rehearsal::judgePassword(n);
+    const judging::JudgeLoginOutcome login =
+        judging::JudgeLogin::run({server, user, password, dbName, panel::Evaluation::Title});
+    if (!login.admitted()) {
+        printMessages(user, QStringList(unattended.messages()) << login.message);
+        return 1;
+    }
+    const panel::EvaluationKind& kind = panel::EvaluationKind::title();
+    Session& session = *login.session;
+    const QString codes =
+        session.MainConnection
+            .scalar(
+                QStringLiteral("SELECT %1 FROM %2 WHERE SenateId = ?").arg(kind.codeColumn, kind.panelTable),
+                {login.senateId})
+            .toString();
+    const judging::CandidateList candidates =
+        judging::CandidateList::loadTitle(session, login.senateId, codes);
+    judging::VoteDictionary votes;
+    for (qsizetype row = 0; row < candidates.size(); ++row)
+        votes.set(candidates.a0100(row), rehearsal::rehearsalVote(user, candidates.a0100(row)));
+    const QList<judging::VoteRecord> records = judging::VoteFile::recordsOf(votes, login.senateId, password);
+    if (const auto error = judging::VoteFile::write(judging::VoteFile::backupPath(), records)) {
+        std::fprintf(stderr, "%s: the vote file was not written\n", qUtf8Printable(user));
+        return 1;
+    }
+    try {
+        judging::BallotStore store(session.MainConnection, kind);
+        if (!store.submit(login.senateId, user, password, votes.votes())) {
+            std::fprintf(stderr, "%s: the account is gone\n", qUtf8Printable(user));
+            return 1;
+        }
+        // Leaving gives the login back.
+        session.MainConnection.execute(
+            QStringLiteral(
+                "UPDATE %1 SET EnterSign = '0' WHERE SenateId = ? AND UserName = ? AND PassWord = ?")
+                .arg(kind.accountTable),
+            {login.senateId, user, password});
+    } catch (const db::DbError& e) {
+        printMessages(user, {ui::errorWithLabels(QStringLiteral("系统发生错误"), e.code(), e.text())});
+        return 3;
+    }
+    std::printf("%s: %lld votes submitted\n", qUtf8Printable(user), static_cast<long long>(votes.size()));
+    return 0;
+}
+
+void printDifferences(const char* what, const QList<rehearsal::CandidateFigures>& figures,
+                      const QList<rehearsal::CandidateFigures>& expected)
+{
+    for (qsizetype i = 0; i < std::max(figures.size(), expected.size()); ++i) {
+        const auto f = figures.value(i);
+        const auto e = expected.value(i);
+        if (!(f == e))
+            std::fprintf(stderr, "zcps-rehearsal: %s of %s: %d/%d/%d, the ballots say %d/%d/%d\n", what,
+                         qUtf8Printable(e.a0100), f.agree, f.disagree, f.abstain, e.agree, e.disagree,
+                         e.abstain);
+    }
+}
+
+// The meeting console's count, then every candidate's figures three ways: the count's, a direct
+// count of the ballots, and what the judges' fixed votes add up to.
+int count(db::Connection& connection, int judges, int candidates)
+{
+    const panel::EvaluationKind& kind = panel::EvaluationKind::title();
+    const auto meeting = meeting::MeetingInfo::load(connection, kind);
+    if (!meeting) {
+        std::fputs("zcps-rehearsal: no current meeting\n", stderr);
+        return 1;
+    }
+    const meeting::VoteCounter::Outcome outcome =
+        meeting::VoteCounter(connection, kind).CountVotes(*meeting, QDate::currentDate());
+    if (outcome.status != meeting::VoteCounter::Outcome::Status::Counted ||
+        outcome.candidates != candidates) {
+        std::fprintf(stderr, "zcps-rehearsal: the count did not run (%d not voted, %d candidates)\n",
+                     outcome.notVoted, outcome.candidates);
+        return 1;
+    }
+    const auto ballots = rehearsal::ballotFigures(connection);
+    const auto expected = rehearsal::expectedFigures(connection, judges);
+    const auto counted = rehearsal::countedFigures(connection);
+    printDifferences("the direct count", ballots, expected);
+    printDifferences("the console's count", counted, ballots);
+    const bool same = ballots.size() == candidates && ballots == expected && counted == ballots;
+    std::printf("count: %lld candidates, the console's figures %s the ballots\n",
+                static_cast<long long>(counted.size()), same ? "equal" : "DIFFER FROM");
+    return same ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -42,13 +163,20 @@ int main(int argc, char** argv)
     const int candidates = args.value(4).toInt();
     // The name enters DROP DATABASE as an identifier.
     static const QRegularExpression plainName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    const bool counted = mode == QLatin1String("setup") || mode == QLatin1String("check");
+    const bool counted =
+        mode == QLatin1String("setup") || mode == QLatin1String("check") || mode == QLatin1String("count");
+    const bool judging = mode == QLatin1String("judge");
     if (server.isEmpty() || !plainName.match(dbName).hasMatch() ||
-        (counted && (judges <= 0 || candidates <= 0)) || (!counted && mode != QLatin1String("drop"))) {
-        std::fputs("usage: zcps-rehearsal setup|check SERVER DB JUDGES CANDIDATES | drop SERVER DB\n",
+        (counted && (judges <= 0 || candidates <= 0)) ||
+        (judging && (judges <= 0 || args.value(4).isEmpty())) ||
+        (!counted && !judging && mode != QLatin1String("drop"))) {
+        std::fputs("usage: zcps-rehearsal setup|check|count SERVER DB JUDGES CANDIDATES | judge SERVER DB N "
+                   "FOLDER | drop SERVER DB\n",
                    stderr);
         return 2;
     }
+    if (judging)
+        return judge(server, dbName, judges, args.value(4));
     try {
         if (mode == QLatin1String("drop")) {
             db::Connection admin;
@@ -64,6 +192,8 @@ int main(int argc, char** argv)
             rehearsal::prepareMeeting(connection, judges, candidates);
             return 0;
         }
+        if (mode == QLatin1String("count"))
+            return count(connection, judges, candidates);
         return check(connection, judges, candidates);
     } catch (const db::DbError& e) {
         std::fprintf(stderr, "zcps-rehearsal: %s\n", qUtf8Printable(e.text()));

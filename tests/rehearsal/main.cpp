@@ -1,7 +1,9 @@
 // The meeting-room rehearsal's driver, run by tests/rehearsal/run-rehearsal against a test server:
 //   zcps-rehearsal setup SERVER DB JUDGES CANDIDATES   a fresh office database with the meeting open
-//   zcps-rehearsal check SERVER DB JUDGES CANDIDATES   exit 0 when every judge's ballots are stored once
-//   zcps-rehearsal judge SERVER DB N FOLDER             judge N's client, its program folder FOLDER:
+//   zcps-rehearsal check SERVER DB JUDGES CANDIDATES   exit 0 when every judge's ballots are stored
+//                                                      once, every judge marked as submitted and none
+//                                                      as logged in
+//   zcps-rehearsal judge SERVER DB N FOLDER            judge N's client, its program folder FOLDER:
 //                                                      logs in, votes on every candidate, submits
 //   zcps-rehearsal count SERVER DB JUDGES CANDIDATES   the console's count, checked against the ballots
 //   zcps-rehearsal drop SERVER DB
@@ -37,7 +39,7 @@ int check(db::Connection& connection, int judges, int candidates)
     std::printf("ballots %d (distinct %d), judges with every ballot %d, submitted %d, still logged in %d\n",
                 t.ballots, t.distinct, t.completeJudges, t.submittedMarks, t.loggedInMarks);
     const bool complete = t.ballots == judges * candidates && t.distinct == t.ballots &&
-                          t.completeJudges == judges && t.submittedMarks == judges;
+                          t.completeJudges == judges && t.submittedMarks == judges && t.loggedInMarks == 0;
     if (!complete)
         std::fprintf(stderr, "zcps-rehearsal: expected %d ballots from %d judges\n", judges * candidates,
                      judges);

@@ -3,6 +3,7 @@
 #include "exchange/ExchangeWindows.h"
 #include "lists/ListWindows.h"
 #include "listtools/QuerySchemes.h"
+#include "meeting/ballots/BallotWindows.h"
 #include "panel/PanelWindows.h"
 #include "records/RecordWindows.h"
 #include "sheets/CandidateSheets.h"
@@ -28,6 +29,7 @@ void installOfficeWindows()
     sheets::registerSheetWindows(factories);
     panel::registerPanelWindows(factories);
     exchange::registerExchangeWindows(factories);
+    meeting::registerBallotWindows(factories);
 }
 
 QWidget* createMainWindow(Session& session, startup::WorkMode mode)

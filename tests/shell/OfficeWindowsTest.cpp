@@ -54,6 +54,9 @@ TEST_P(OfficeWindowsTest, each_installed_factory_opens_the_window_of_its_name)
         QStringLiteral("Frm_ZCPS_SetSyndicPassWord"), QStringLiteral("Frm_ZCPY_SetSyndicPassWord"),
         QStringLiteral("Frm_ZCPS_SetSysInfo"), QStringLiteral("Frm_ZCPY_SetSysInfo"),
         QStringLiteral("Frm_DataIncept"), QStringLiteral("Frm_ZCPS_TJMain"),
+        QStringLiteral("Frm_ZCPS_PrintTicket"), QStringLiteral("Frm_ZCPS_PrintTickets"),
+        QStringLiteral("Frm_ZCPY_PrintTicket"), QStringLiteral("Frm_ZCPS_Affiche"),
+        QStringLiteral("Frm_ZCPY_Affiche"),
     };
     // Jobs registered like windows: they run (here: their file dialog is cancelled) and make none.
     const QStringList jobs{QStringLiteral("Hzb_DataBakup"), QStringLiteral("Hzb_DataRestore")};

@@ -437,6 +437,8 @@ ReportWorkbook ballot(const QString& title, const QString& keyCaption, const QSt
     const int last = int(columns.size());
     ReportSheet sheet(title, last, 5);
     sheet.fontSize = 10.5;
+    sheet.showRowLabels = false;
+    sheet.showColumnLabels = false;
     sheet.page.marginLeft = 12;
     sheet.page.marginRight = 12;
     for (int c = 1; c <= last; ++c)
@@ -482,7 +484,7 @@ ReportWorkbook ballot(const QString& title, const QString& keyCaption, const QSt
         put(c, 4, columns.at(c - 1).caption, kCentre, true, true);
         sheet.cell(c, 4)->style.bold = true;
     }
-    sheet.cell(firstVote, 3)->text = QStringLiteral("表决意见（请在相应栏内划“√”）");
+    sheet.cell(firstVote, 3)->text = QStringLiteral("表决意见（划“√”）");
     sheet.cell(firstVote, 3)->style.bold = true;
     sheet.merge({firstVote, 3, last, 3});
 
@@ -507,9 +509,9 @@ std::vector<std::pair<QString, ReportWorkbook>> ballots()
                  {QStringLiteral("姓名"), QStringLiteral("A0101"), 60},
                  {QStringLiteral("现从事专业"), QStringLiteral("A0164"), 90},
                  {QStringLiteral("评号"), QStringLiteral("C0145"), 50},
-                 {QStringLiteral("同意"), QStringLiteral("C0105"), 45},
-                 {QStringLiteral("不同意"), QStringLiteral("C0106"), 45},
-                 {QStringLiteral("弃权"), QStringLiteral("C0107"), 45}},
+                 {QStringLiteral("同意"), QStringLiteral("C0105"), 52},
+                 {QStringLiteral("不同意"), QStringLiteral("C0106"), 52},
+                 {QStringLiteral("弃权"), QStringLiteral("C0107"), 52}},
                 {})},
         // The honour-title ballot reads columns 1, 2, 7 and 8 of the same row.
         {QStringLiteral("评优参评人员表决票"),
@@ -519,9 +521,9 @@ std::vector<std::pair<QString, ReportWorkbook>> ballots()
                  {QStringLiteral("工作单位"), QStringLiteral("B0110"), 140},
                  {QStringLiteral("现从事专业"), QStringLiteral("A0164"), 85},
                  {QStringLiteral("性别"), QStringLiteral("A0107"), 35},
-                 {QStringLiteral("同意"), QStringLiteral("A1304"), 42},
-                 {QStringLiteral("不同意"), QStringLiteral("A1305"), 42},
-                 {QStringLiteral("弃权"), QStringLiteral("A1306"), 42}},
+                 {QStringLiteral("同意"), QStringLiteral("A1304"), 50},
+                 {QStringLiteral("不同意"), QStringLiteral("A1305"), 50},
+                 {QStringLiteral("弃权"), QStringLiteral("A1306"), 50}},
                 QStringLiteral("[荣誉称号评审名称]"))}};
 }
 

@@ -1,5 +1,7 @@
 #include "db/DbError.h"
 #include "exchange/SamplePackages.h"
+#include "exchange/WebSamples.h"
+#include "exchange/SummarySamples.h"
 #include "schema/DatabaseMaker.h"
 
 #include <cstdio>
@@ -20,9 +22,13 @@ const char* const kUsage =
     "          --demo adds a unit tree and persons of each type (an office's database);\n"
     "          --personal only the applicant unit 666 and its applicants (an applicant's database)\n"
     "template  the exchange template database (SendData/Data.mdb): the same, without units or persons\n"
-    "samples   the demo's personal packages to receive, \"职称参评人员数据.JYK\" and "
+    "samples   the demo's packages to receive: the personal \"职称参评人员数据.JYK\" and "
     "\"评优参评人员数据.JYK\",\n"
-    "          written into the folder (existing ones are replaced)\n"
+    "          and the summary \"评优、评委汇总上报数据.JYK\" (unit 0101) and "
+    "\"评优参评人员汇总上报数据.JYK\" (unit 01),\n"
+    "          the web-side data file \"网上申报数据.mdb\", the update-data file \"更新数据.mdb\" and the\n"
+    "          outside personnel database \"Olvenar2000.mdb\" (its path goes in the update tool's\n"
+    "          server box), written into the folder (existing ones are replaced)\n"
     "--force   replace an existing file, or drop and recreate a server database that holds tables\n";
 
 int usage(const QString& problem)
@@ -48,11 +54,14 @@ int main(int argc, char** argv)
             return usage(QStringLiteral("samples needs one folder"));
         try {
             zcps::exchange::writeSamplePackages(args.first());
+            zcps::exchange::writeWebSamples(args.first());
+            zcps::exchange::writeSummarySamples(args.first());
         } catch (const zcps::db::DbError& e) {
             std::fprintf(stderr, "zcps-db: %s\n", qUtf8Printable(e.text()));
             return 1;
         }
-        std::printf("zcps-db: wrote the sample packages into %s\n", qUtf8Printable(args.first()));
+        std::printf("zcps-db: wrote the sample packages and exchange files into %s\n",
+                    qUtf8Printable(args.first()));
         return 0;
     }
     if (command != QLatin1String("create") && command != QLatin1String("template"))

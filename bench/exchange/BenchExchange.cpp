@@ -2,7 +2,9 @@
 //   (a) copyRows of 100,000 rows x 19 text columns from an SQLite file into PostgreSQL and into
 //       SQLite, against `psql \copy` and `sqlite3 .import` of the same rows;
 //   (b) the receive of a 5,000-person two-type package (about 25 rows a person) against copyRows
-//       of the same tables alone, on each engine.
+//       of the same tables alone, on each engine;
+//   (c) the send of the same persons and units as a summary package against copyRows of the same
+//       rows into a template copy plus BrellinZip of that file, on each engine.
 // Usage: bench_exchange [host:port]   (the server defaults to $ZCPS_TEST_PG; without one only SQLite runs)
 
 #include "app/Session.h"
@@ -11,7 +13,11 @@
 #include "db/CopyRows.h"
 #include "db/DbError.h"
 #include "exchange/Cls_Trans_Incept.h"
+#include "exchange/Cls_Trans_Send.h"
+#include "exchange/TemplateDatabase.h"
 #include "schema/DatabaseMaker.h"
+#include "ui/UnattendedService.h"
+#include "zip/BrellinZip.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -287,6 +293,84 @@ void receive(const QString& folder, const char* engine, Session& session)
     compare(qUtf8Printable(what), ours, "copyRows of the same tables", bare);
 }
 
+// The information-set tables of the two types a unit sends.
+QStringList sentTables(db::Connection& main)
+{
+    QStringList tables;
+    QSqlQuery q = main.query(
+        QStringLiteral("SELECT SetID || TypeID FROM sr_BuiltCollect WHERE TypeID IN ('A002', 'A003')"));
+    while (q.next())
+        tables << q.value(0).toString();
+    return tables;
+}
+
+// (c) The send of the same unit: the summary writer against a bare copy of the same rows into a
+//     template copy, zipped.
+void send(const QString& folder, const char* engine, Session& session)
+{
+    db::Connection& main = session.MainConnection;
+    const QString home = QDir(folder).filePath(QStringLiteral("home"));
+    const QString templateFile = QDir(home).filePath(QStringLiteral("SendData/Data.mdb"));
+    if (!QFile::exists(templateFile))
+        schema::DatabaseMaker::createFile(templateFile, schema::DatabaseMaker::Content::Template, true);
+    // The sender holds the package's persons and units as its own.
+    {
+        const QString original = QDir(folder).filePath(QStringLiteral("package.db"));
+        if (!QFile::exists(original))
+            fillPackage(original);
+        db::Connection package;
+        package.open(original);
+        main.begin();
+        main.execute(QStringLiteral("DELETE FROM sr_Py_Department"));
+        db::copyRows(package, QStringLiteral("SELECT * FROM sr_Py_Department"), {}, main,
+                     QStringLiteral("sr_Py_Department"));
+        for (const QString& table : sentTables(main)) {
+            main.execute(QStringLiteral("DELETE FROM %1").arg(table));
+            db::copyRows(package, QStringLiteral("SELECT * FROM %1").arg(table), {}, main, table);
+        }
+        main.commit();
+    }
+    const QString unit = QStringLiteral("3");
+    const QString target = QDir(folder).filePath(QStringLiteral("send.JYK"));
+    ui::UnattendedService quiet;
+    const double ours = bestOf({}, [&] {
+        exchange::Cls_Trans_Send writer(session, home);
+        writer.UPersTypeDes = QStringLiteral("评优、评委汇总上报数据");
+        writer.uPersType = QStringLiteral("A002,A003");
+        writer.UDwName = QStringLiteral("外县教育局");
+        writer.UPersCont =
+            QStringLiteral("%1,%2")
+                .arg(exchange::Cls_Trans_Send::countPersons(main, QStringLiteral("A002"), unit))
+                .arg(exchange::Cls_Trans_Send::countPersons(main, QStringLiteral("A003"), unit));
+        if (!(writer.CreateDBModle() && writer.SendPersInfo(writer.uPersType, unit, true) &&
+              writer.SendDepartmentInfo(writer.uPersType, unit) && writer.ZipData(target)))
+            throw db::DbError(
+                QStringLiteral("bench"),
+                QStringLiteral("the send failed: %1").arg(quiet.messages().join(QLatin1Char(' '))));
+    });
+    const QString copy = QDir(folder).filePath(QStringLiteral("bare.mdb"));
+    const QString bareTarget = QDir(folder).filePath(QStringLiteral("bare.JYK"));
+    const double bare = bestOf({}, [&] {
+        exchange::TemplateDatabase::copyTo(copy, home);
+        {
+            db::Connection package;
+            package.open(copy);
+            db::copyRows(main, QStringLiteral("SELECT * FROM sr_Py_Department"), {}, package,
+                         QStringLiteral("sr_Py_Department"));
+            for (const QString& table : sentTables(main))
+                db::copyRows(main, QStringLiteral("SELECT * FROM %1").arg(table), {}, package, table);
+        }
+        zip::BrellinZip zip;
+        if (zip.ZipCompress(copy, bareTarget, QStringLiteral("BrellinJQ:x"), QStringLiteral("JQ")) <= 0)
+            throw db::DbError(QStringLiteral("bench"), zip.lastError());
+    });
+    const QString what = QStringLiteral("send of %1 persons + %2 judges (%3)")
+                             .arg(kPersons)
+                             .arg(kJudges)
+                             .arg(QLatin1String(engine));
+    compare(qUtf8Printable(what), ours, "copyRows into a template copy + BrellinZip", bare);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -308,6 +392,7 @@ int main(int argc, char** argv)
             schema::DatabaseMaker::createFile(mainFile, schema::DatabaseMaker::Content::Main, true);
             session.MainConnection.open(mainFile);
             receive(dir.path(), "SQLite", session);
+            send(dir.path(), "SQLite", session);
         }
         if (!server.isEmpty()) {
             const QString mainDb = name + QStringLiteral("_main");
@@ -316,6 +401,7 @@ int main(int argc, char** argv)
                 Session session;
                 session.MainConnection.open(server, mainDb);
                 receive(dir.path(), "PostgreSQL", session);
+                send(dir.path(), "PostgreSQL", session);
             }
             db::Connection admin;
             admin.open(server, QStringLiteral("postgres"), 10);

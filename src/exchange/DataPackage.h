@@ -24,6 +24,12 @@ public:
     [[nodiscard]] static bool CompressWithComment(zip::BrellinZip& zip, const QString& sourceFile,
                                                   const QString& zipFile, const QString& header);
 
+    // Writes the package of both writers: packs member with the header into a file beside target,
+    // reads it back, and renames it over target only when it is complete, so a failed write leaves
+    // an existing target as it was and nothing beside it. True when target holds the new package.
+    [[nodiscard]] static bool WritePackage(zip::BrellinZip& zip, const QString& member, const QString& target,
+                                           const QString& header);
+
     // kNotAPackage when the comment's marker differs from marker (letter case aside), the header has
     // fewer than five fields, or the archive holds anything but the single member "~Temp.mdb":
     // then nothing is written. Otherwise extracts into targetFolder: kExtracted, or kExtractFailed.

@@ -2,6 +2,7 @@
 
 #include "app/Session.h"
 #include "db/DbError.h"
+#include "exchange/ButtonBar.h"
 #include "exchange/Cls_Trans_Incept.h"
 #include "exchange/DataPackage.h"
 #include "startup/Frm_CodeView.h"
@@ -9,7 +10,6 @@
 #include "ui/Ui.h"
 #include "zip/BrellinZip.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QGridLayout>
@@ -30,19 +30,6 @@ namespace zcps::exchange {
 namespace {
 
 const QString kTitle = QStringLiteral("数据接收");
-
-QToolBar* makeButtonBar(QWidget* parent, const char* name, const QString& key, QStyle::StandardPixmap icon,
-                        const QString& tip, const std::function<void(const QString&)>& click)
-{
-    auto* bar = new QToolBar(parent);
-    bar->setObjectName(QLatin1String(name));
-    bar->setIconSize(QSize(16, 16));
-    QAction* button = bar->addAction(parent->style()->standardIcon(icon), tip);
-    button->setObjectName(QLatin1String(name) + QLatin1Char('_') + key);
-    button->setData(key);
-    QObject::connect(button, &QAction::triggered, parent, [click, key] { ui::guarded([&] { click(key); }); });
-    return bar;
-}
 
 } // namespace
 

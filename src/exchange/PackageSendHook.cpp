@@ -1,7 +1,7 @@
 #include "exchange/PackageSendHook.h"
 
-#include "exchange/PersonalPackageSender.h"
 #include "app/Session.h"
+#include "exchange/PersonalPackageSender.h"
 #include "records/ApplicantEditor.h"
 
 #include <QFrame>

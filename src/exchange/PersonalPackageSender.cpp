@@ -6,13 +6,9 @@
 #include "exchange/PackageHeader.h"
 #include "ui/Ui.h"
 
-#include <cstdio>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QUuid>
 #include <stdexcept>
 
 namespace zcps::exchange {
@@ -46,17 +42,6 @@ void snapshot(db::Connection& connection, const QString& path)
                           QStringLiteral("snapshot"));
     connection.execute(QStringLiteral("VACUUM INTO ?"), {path});
 }
-
-// Removes a half-written file unless the job handed it on.
-struct PartialFile
-{
-    QString path;
-    ~PartialFile()
-    {
-        if (!path.isEmpty())
-            QFile::remove(path);
-    }
-};
 
 } // namespace
 
@@ -125,25 +110,9 @@ bool PersonalPackageSender::SendPersonalPackage()
 
 bool PersonalPackageSender::writePackage(const QString& member, const QString& target, const QString& header)
 {
-    // The package is made beside the target and renamed over it only when complete, so a failed
-    // send leaves an existing file as it was.
-    const QFileInfo targetInfo(target);
-    PartialFile partial{targetInfo.absoluteDir().filePath(
-        QStringLiteral(".~") + QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".part"))};
     zip::BrellinZip zip;
     zip.setTotalPercentDone(m_progress);
-    if (!DataPackage::CompressWithComment(zip, member, partial.path, header))
-        return false;
-    // Read back before it replaces anything: a full disk must not pass for a package.
-    const std::optional<PackageHeader> written = DataPackage::ReadHeader(zip, partial.path);
-    if (checkWrittenFile(partial.path) || !written || written->text() != header ||
-        zip.ZipMembers(partial.path) != QStringList{QLatin1String(DataPackage::kMemberName)})
-        return false;
-    if (std::rename(QFile::encodeName(partial.path).constData(),
-                    QFile::encodeName(targetInfo.absoluteFilePath()).constData()) != 0)
-        return false;
-    partial.path.clear();
-    return true;
+    return DataPackage::WritePackage(zip, member, target, header);
 }
 
 } // namespace zcps::exchange

@@ -9,7 +9,7 @@ class QProgressBar;
 
 namespace zcps::exchange {
 
-// Where a receive shows what it is doing: the dialog's status label and progress bar (either may
+// Where a receive or a send shows what it is doing: the dialog's status label and progress bar (either may
 // be absent), and how it shows a warning that does not stop it (an OK box in the dialog).
 struct ReceiveProgress
 {

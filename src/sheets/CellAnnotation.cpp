@@ -18,10 +18,10 @@ int shortValue(const QString& field, const QString& text, const QString& where)
     return int(value);
 }
 
-QString fieldName(const QString& spec)
+QString fieldName(const QString& source)
 {
-    const qsizetype dot = spec.indexOf(QLatin1Char('.'));
-    return dot < 0 ? spec : spec.mid(dot + 1);
+    const qsizetype dot = source.indexOf(QLatin1Char('.'));
+    return dot < 0 ? source : source.mid(dot + 1);
 }
 
 } // namespace
@@ -36,9 +36,9 @@ CellAnnotation CellAnnotation::parse(const QString& text, const QString& where)
     a.orderFlag = shortValue(fields[2], text, where);
     a.rowNumber = shortValue(fields[3], text, where);
     a.checkText = fields[4];
-    const QString& spec = fields[0];
-    a.table = spec.left(8);
-    const QStringList parts = spec.split(QLatin1Char('+'));
+    const QString& source = fields[0];
+    a.table = source.left(8);
+    const QStringList parts = source.split(QLatin1Char('+'));
     a.field1 = fieldName(parts[0]);
     if (parts.size() > 1)
         a.field2 = fieldName(parts[1]);

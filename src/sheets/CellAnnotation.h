@@ -6,12 +6,12 @@
 
 namespace zcps::sheets {
 
-// The note on a candidate sheet cell that names its data: "field spec:list flag:order flag:row
-// number:check text". The spec is "A004A001.C0403", or two fields "A004A001.C0401+A004A001.C0402"
+// The note on a candidate sheet cell that names its data: "field source:list flag:order flag:row
+// number:check text". The source is "A004A001.C0403", or two fields "A004A001.C0401+A004A001.C0402"
 // read from the first one's table.
 struct CellAnnotation
 {
-    QString table; // first eight characters of the spec
+    QString table; // first eight characters of the source
     QString field1;
     QString field2; // empty without "+"
     int listFlag = 0;

@@ -1,6 +1,9 @@
 #include "shell/OfficeWindows.h"
 
 #include "exchange/ExchangeWindows.h"
+#include "exchange/Cls_Send_Discourse.h"
+#include "exchange/SendWindows.h"
+#include "exchange/WebReceiveWindows.h"
 #include "lists/ListWindows.h"
 #include "listtools/QuerySchemes.h"
 #include "meeting/ballots/BallotWindows.h"
@@ -8,6 +11,7 @@
 #include "records/RecordWindows.h"
 #include "sheets/CandidateSheets.h"
 #include "shell/Frm_Hzb_Main.h"
+#include "shell/OfficeHooks.h"
 #include "shell/Frm_ZCPS_Main.h"
 #include "shell/Frm_ZCPY_Main.h"
 #include "shell/maintenance/MaintenanceWindows.h"
@@ -29,6 +33,9 @@ void installOfficeWindows()
     sheets::registerSheetWindows(factories);
     panel::registerPanelWindows(factories);
     exchange::registerExchangeWindows(factories);
+    exchange::registerWebReceiveWindows(factories);
+    exchange::registerSendWindows(factories);
+    OfficeHooks::instance().sendDiscourse = [](Session& session) { return exchange::sendDiscourseToBs(session); };
     meeting::registerBallotWindows(factories);
 }
 

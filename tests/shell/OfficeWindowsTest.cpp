@@ -54,6 +54,8 @@ TEST_P(OfficeWindowsTest, each_installed_factory_opens_the_window_of_its_name)
         QStringLiteral("Frm_ZCPS_SetSyndicPassWord"), QStringLiteral("Frm_ZCPY_SetSyndicPassWord"),
         QStringLiteral("Frm_ZCPS_SetSysInfo"), QStringLiteral("Frm_ZCPY_SetSysInfo"),
         QStringLiteral("Frm_DataIncept"), QStringLiteral("Frm_ZCPS_TJMain"),
+        QStringLiteral("Frm_ReceiveBS_Welcome"), QStringLiteral("Frm_UpdateTools"),
+        QStringLiteral("Frm_DataSend"), QStringLiteral("Frm_DataInit"),
         QStringLiteral("Frm_ZCPS_PrintTicket"), QStringLiteral("Frm_ZCPS_PrintTickets"),
         QStringLiteral("Frm_ZCPY_PrintTicket"), QStringLiteral("Frm_ZCPS_Affiche"),
         QStringLiteral("Frm_ZCPY_Affiche"),

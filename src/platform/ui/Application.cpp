@@ -5,6 +5,7 @@
 #include "ui/LeaveValidator.h"
 #include "ui/MenuShortcuts.h"
 #include "ui/Ui.h"
+#include "ui/UnattendedService.h"
 
 #include <QDialog>
 #include <QLibraryInfo>
@@ -24,31 +25,6 @@
 namespace zcps::ui {
 
 namespace {
-
-// While the program ends on a signal nobody is there to answer: every box takes its default.
-class UnattendedService : public Service
-{
-public:
-    Button message(const Message& message) override
-    {
-        if (message.defaultButton)
-            return *message.defaultButton;
-        switch (message.buttons) {
-        case Buttons::Ok:
-        case Buttons::OkCancel:
-            return Button::Ok;
-        case Buttons::YesNo:
-        case Buttons::YesNoCancel:
-            return Button::Yes;
-        case Buttons::RetryCancel:
-            return Button::Retry;
-        }
-        return Button::Ok;
-    }
-    std::optional<QString> inputBox(const QString&, const QString&, const QString&) override { return {}; }
-    FileChoice fileDialog(const FileDialog&) override { return {}; }
-    int runDialog(QDialog&) override { return QDialog::Rejected; }
-};
 
 #ifdef Q_OS_UNIX
 int g_signalPipe[2] = {-1, -1};
@@ -135,9 +111,8 @@ void Application::endOnTerminationSignals()
 
 void Application::endAfterSignal()
 {
+    // Nobody is there to answer while the program ends.
     UnattendedService unattended;
-    Service* before = &service();
-    setService(&unattended);
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (!window->isVisible())
             continue;
@@ -150,7 +125,6 @@ void Application::endAfterSignal()
             // Ending anyway: what could not be written is lost, as it would be at once without us.
         }
     }
-    setService(before);
     QCoreApplication::exit(0);
 }
 

@@ -1,0 +1,223 @@
+#include "exchange/Cls_ReceiveBS.h"
+
+#include "app/Session.h"
+#include "db/CopyRows.h"
+#include "db/DbError.h"
+#include "db/SqlNames.h"
+#include "db/Transaction.h"
+#include "exchange/UnitRelationStore.h"
+#include "ui/Ui.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QSet>
+#include <QSqlQuery>
+
+namespace zcps::exchange {
+
+namespace {
+
+// A failure the receive names itself; every other one is a database error shown by number.
+struct ReceiveFailure
+{
+    QString message;
+};
+
+QString placeholders(qsizetype count)
+{
+    QStringList marks;
+    marks.fill(QStringLiteral("?"), count);
+    return marks.join(QLatin1Char(','));
+}
+
+QVariantList toParams(const QStringList& values)
+{
+    QVariantList params;
+    params.reserve(values.size());
+    for (const QString& v : values)
+        params.append(v);
+    return params;
+}
+
+} // namespace
+
+Cls_ReceiveBS::Cls_ReceiveBS(Session& session) : m_session(session) {}
+
+bool Cls_ReceiveBS::ReceiveData(db::Connection& Cn, const QString& TypeID)
+{
+    try {
+        receive(Cn, TypeID);
+        return true;
+    } catch (const ReceiveFailure& failure) {
+        ui::message(failure.message, QStringLiteral("提示"), ui::Icon::Critical);
+    } catch (const db::DbError& e) {
+        ui::message(ui::errorNumberAndText(e.code(), e.text()), QStringLiteral("提示"), ui::Icon::Critical);
+    }
+    return false;
+}
+
+void Cls_ReceiveBS::receive(db::Connection& source, const QString& typeId)
+{
+    m_updatedPersons = 0;
+    m_copiedRows = 0;
+    m_unitMap.clear();
+    m_sourceKeys.clear();
+    m_destinationKeys.clear();
+
+    db::Connection& main = m_session.MainConnection;
+    const auto relations = UnitRelationStore(main, UnitRelationStore::relationTableFor(typeId)).load();
+    if (relations.isEmpty())
+        return;
+    QSet<QString> destinations;
+    for (const UnitRelation& r : relations) {
+        const QString key = UnitRelationStore::codeKey(r.sCode);
+        if (m_unitMap.contains(key))
+            continue; // the first relation of a source unit decides
+        m_unitMap.insert(key, r.dCode.trimmed());
+        m_sourceKeys.append(key);
+    }
+    // Every destination named is cleared, also that of a source unit's second relation.
+    for (const UnitRelation& r : relations) {
+        const QString key = UnitRelationStore::codeKey(r.dCode);
+        if (!destinations.contains(key)) {
+            destinations.insert(key);
+            m_destinationKeys.append(key);
+        }
+    }
+
+    QStringList tables;
+    QStringList descriptions;
+    {
+        QSqlQuery q = main.query(
+            QStringLiteral(
+                "SELECT SetID, TypeID, Description FROM sr_BuiltCollect WHERE TypeID = ? ORDER BY RID"),
+            {typeId});
+        while (q.next()) {
+            tables.append(db::checkedName(q.value(0).toString().trimmed() + q.value(1).toString().trimmed()));
+            descriptions.append(q.value(2).toString());
+        }
+    }
+
+    db::Transaction tx(main);
+    clearMappedUnits(tables);
+    takeOverPersons(source);
+    for (qsizetype i = 0; i < tables.size(); ++i)
+        copySet(source, tables.at(i), descriptions.at(i));
+    tx.commit();
+    setStep(QStringLiteral("数据接收完毕！"));
+}
+
+void Cls_ReceiveBS::clearMappedUnits(const QStringList& tables)
+{
+    setStep(QStringLiteral("正在进行数据整理......"));
+    try {
+        for (const QString& table : tables)
+            m_session.MainConnection.execute(QStringLiteral("DELETE FROM %1 WHERE upper(trim(B0110)) IN (%2)")
+                                                 .arg(table, placeholders(m_destinationKeys.size())),
+                                             toParams(m_destinationKeys));
+    } catch (const db::DbError&) {
+        throw ReceiveFailure{QStringLiteral("在进行数据整理时，出现错误！")};
+    }
+}
+
+void Cls_ReceiveBS::takeOverPersons(db::Connection& source)
+{
+    struct WebPerson
+    {
+        QString key;
+        QVariant c0127;
+    };
+    std::vector<WebPerson> web;
+    {
+        QSqlQuery q = source.query(
+            QStringLiteral("SELECT A0100, C0127 FROM A001A001 WHERE length(A0100) = 36 ORDER BY A0100"));
+        while (q.next()) {
+            QVariant value = q.value(1);
+            if (value.typeId() == QMetaType::QString)
+                value = value.toString().trimmed();
+            web.push_back({UnitRelationStore::codeKey(q.value(0).toString()), value});
+        }
+    }
+    if (web.empty())
+        return;
+
+    setStep(QStringLiteral("正在更新数据，请稍候......."));
+    setProgress(0, int(web.size()));
+
+    db::Connection& main = m_session.MainConnection;
+    // Looked up by key: the file and the server sort ids differently, so no merge walk.
+    QHash<QString, QStringList> local;
+    {
+        QSqlQuery q = main.query(QStringLiteral("SELECT A0100 FROM A001A001"));
+        while (q.next()) {
+            const QString id = q.value(0).toString();
+            local[UnitRelationStore::codeKey(id)].append(id);
+        }
+    }
+    if (local.isEmpty())
+        throw ReceiveFailure{QStringLiteral("本机数据库中缺少人员数据，接收数据失败！")};
+    for (const WebPerson& person : web) {
+        if (!local.contains(person.key))
+            throw ReceiveFailure{QStringLiteral("在数据更新中发现未知数据，请与系统管理员联系！")};
+    }
+    for (const WebPerson& person : web) {
+        for (const QString& id : local.value(person.key))
+            main.execute(QStringLiteral("UPDATE A001A001 SET C0127 = ? WHERE A0100 = ?"), {person.c0127, id});
+        ++m_updatedPersons;
+    }
+}
+
+void Cls_ReceiveBS::copySet(db::Connection& source, const QString& table, const QString& description)
+{
+    setStep(QStringLiteral("正在接收【") + description + QStringLiteral("】子集信息......."));
+    const QString where = QStringLiteral(" FROM %1 WHERE upper(trim(B0110)) IN (%2) AND length(A0100) = 30")
+                              .arg(table, placeholders(m_sourceKeys.size()));
+    const QVariantList params = toParams(m_sourceKeys);
+    const int count = source.scalar(QStringLiteral("SELECT COUNT(*)") + where, params).toInt();
+    if (count > 0) {
+        setProgress(0, count);
+        int unitColumn = -1;
+        int orderColumn = -1;
+        db::CopyOptions options;
+        options.eachRow = [&](db::CopyRow& row) {
+            if (row.number() == 1) {
+                unitColumn = row.indexOf(QStringLiteral("B0110"));
+                orderColumn = row.indexOf(QStringLiteral("OrderID"));
+            }
+            for (int i = 0; i < row.columns().size(); ++i) {
+                const QVariant& value = row.value(i);
+                if (i == unitColumn)
+                    row.setValue(i, m_unitMap.value(UnitRelationStore::codeKey(value.toString())));
+                else if (i == orderColumn && value.isNull())
+                    row.setValue(i, 0);
+                else if (value.typeId() == QMetaType::QString && !value.isNull())
+                    row.setValue(i, value.toString().trimmed());
+            }
+            setProgress(row.number(), count);
+        };
+        m_copiedRows += db::copyRows(source, QStringLiteral("SELECT *") + where, params,
+                                     m_session.MainConnection, table, options);
+    }
+    if (UPercentLabel)
+        UPercentLabel->clear();
+    if (UProBar)
+        UProBar->setValue(0);
+}
+
+void Cls_ReceiveBS::setStep(const QString& text)
+{
+    if (UTableNameLabel)
+        UTableNameLabel->setText(text);
+}
+
+void Cls_ReceiveBS::setProgress(int value, int maximum)
+{
+    if (UProBar) {
+        UProBar->setMaximum(maximum);
+        UProBar->setValue(value);
+    }
+    if (UPercentLabel)
+        UPercentLabel->setText(QString::number(value) + QStringLiteral(" / ") + QString::number(maximum));
+}
+
+} // namespace zcps::exchange

@@ -3,8 +3,8 @@
 // texts inserted, pasted and written into the sheet, on both engines.
 // Usage: bench_ballots [host:port]   (the server defaults to $ZCPS_TEST_PG; without one only SQLite runs)
 
-#include "BenchEngines.h"
 #include "app/Session.h"
+#include "BenchEngines.h"
 #include "meeting/ballots/BallotSheetBuilder.h"
 #include "report/ReportWorkbook.h"
 #include "schema/SchemaBuilder.h"
@@ -27,12 +27,15 @@ void prepare(db::Connection& c)
     c.execute(QStringLiteral("INSERT INTO sr_PS_Department (CodeID, Code, Description, PPtr) VALUES "
                              "('UN', '0101', '第一中学', 'UN')"));
     for (int i = 1; i <= kCandidates; ++i)
-        c.execute(QStringLiteral("INSERT INTO A001A001 (A0100, id, B0110, A0101, A0107, A0164, C0145, A0111, C0143, "
-                                 "A0177, C0121, C0105, C0106, C0107) VALUES (?, ?, '0101', ?, '1', ?, ?, "
-                                 "'1979-05-16', '0101', ?, '本科', ?, '0', '1')"),
+        c.execute(QStringLiteral(
+                      "INSERT INTO A001A001 (A0100, id, B0110, A0101, A0107, A0164, C0145, A0111, C0143, "
+                      "A0177, C0121, C0105, C0106, C0107) VALUES (?, ?, '0101', ?, '1', ?, ?, "
+                      "'1979-05-16', '0101', ?, '本科', ?, '0', '1')"),
                   {QStringLiteral("P%1").arg(i), i, QStringLiteral("候选人%1").arg(i),
-                   i % 2 ? QStringLiteral("0201") : QStringLiteral("0101"), QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')),
-                   QStringLiteral("3707241979051600%1").arg(i % 100, 2, 10, QLatin1Char('0')), QString::number(i % 13)});
+                   i % 2 ? QStringLiteral("0201") : QStringLiteral("0101"),
+                   QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')),
+                   QStringLiteral("3707241979051600%1").arg(i % 100, 2, 10, QLatin1Char('0')),
+                   QString::number(i % 13)});
     report::ReportSheet sheet(QStringLiteral("表决票"), int(kFields.size()), 5);
     for (int col = 1; col <= kFields.size(); ++col)
         sheet.cell(col, 5)->annotation = kFields.at(col - 1);
@@ -81,8 +84,9 @@ bool run(const char* engine, db::Connection& c)
         (void)rows;
     });
     const double r = ours / bare;
-    std::printf("data sheet, %d candidates x %lld columns, %s: ours %.1f ms, bare %.1f ms (rows %zu)\nratio: %.2f\n",
-                kCandidates, static_cast<long long>(kFields.size()), engine, ours, bare, texts.size(), r);
+    std::printf(
+        "data sheet, %d candidates x %lld columns, %s: ours %.1f ms, bare %.1f ms (rows %zu)\nratio: %.2f\n",
+        kCandidates, static_cast<long long>(kFields.size()), engine, ours, bare, texts.size(), r);
     session.MainConnection.close();
     return texts.size() == kCandidates && r <= 1.5;
 }

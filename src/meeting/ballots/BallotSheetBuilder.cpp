@@ -253,6 +253,13 @@ void BallotSheetBuilder::build(const QString& key, const QString& keyText, const
     const int lastColumn = m_book.columnCount(sheet) - 1;
     m_book.setCurrentSheet(sheet);
     m_book.copyRange(1, templateRow, lastColumn, templateRow);
+    // Each annotation's column, found once rather than per cell.
+    QHash<QString, int> columns;
+    for (int col = 1; col <= lastColumn; ++col) {
+        const QString a = m_book.annotation(col, templateRow, sheet);
+        if (!a.isEmpty() && !columns.contains(a))
+            columns.insert(a, candidates.fieldIndex(a));
+    }
     m_book.deleteRows(templateRow, 1, sheet);
 
     QSet<QString> reported;
@@ -277,18 +284,20 @@ void BallotSheetBuilder::build(const QString& key, const QString& keyText, const
             if (a.isEmpty())
                 continue;
             if (a == QLatin1String("B0110")) {
-                QString unit = look.units.value(candidates.text(a));
+                const int index = columns.value(a, -1);
+                QString unit = index < 0 ? QString() : look.units.value(candidates.value(index).toString());
                 if (m_side.unitOnOneLine)
                     unit.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
                 m_book.setText(col, row, sheet, unit);
                 continue;
             }
             const auto entry = look.dictionary.constFind(a.toUpper());
-            if (entry == look.dictionary.cend() || !candidates.hasField(a)) {
+            const int index = columns.value(a, -1);
+            if (entry == look.dictionary.cend() || index < 0) {
                 missing(a);
                 continue;
             }
-            const QVariant v = candidates.value(a);
+            const QVariant v = candidates.value(index);
             const QString text = v.isNull() ? QString() : v.toString();
             // The counts follow the flag whatever their stored type: a voting sheet leaves them blank.
             if (m_side.countFields.contains(a)) {

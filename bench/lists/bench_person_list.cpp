@@ -4,15 +4,14 @@
 // Usage: bench_person_list [host:port]   (the server defaults to $ZCPS_TEST_PG; without one only SQLite runs)
 
 #include "app/Session.h"
-#include "BenchEngines.h"
 #include "db/Recordset.h"
 #include "grid/GridUpdate.h"
 #include "grid/SpreadGrid.h"
 #include "lists/Frm_Hzb_PersList.h"
 #include "lists/UnitTreeLoader.h"
 #include "schema/SchemaBuilder.h"
+#include "WidgetBenchMain.h"
 
-#include <QApplication>
 #include <QTreeWidget>
 #include <QUuid>
 
@@ -98,14 +97,5 @@ bool run(const char* engine, db::Connection& c)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const QString server = argc > 1 ? QString::fromLocal8Bit(argv[1]) : qEnvironmentVariable("ZCPS_TEST_PG");
-    try {
-        return bench::onEachEngine(server, run) ? 0 : 1;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "bench_person_list: %s\n", e.what());
-        return 2;
-    }
+    return bench::widgetBenchMain(argc, argv, "bench_person_list", run);
 }

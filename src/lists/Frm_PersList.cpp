@@ -187,7 +187,20 @@ void Frm_PersList::buildMenus()
     m_frozen->setCheckable(true);
     m_dir->setChecked(true);
     Toolbar1->addSeparator();
-    addToolButton(QStringLiteral("Print"), QStringLiteral("打  印"));
+    QAction* print = addToolButton(QStringLiteral("Print"), QStringLiteral("打  印"));
+    if (m_side.printDropDown) {
+        // The drop-down only names the rosters; the button prints the roster of the mode.
+        auto* names = new QMenu(this);
+        names->setObjectName(QStringLiteral("Toolbar1_PrintMenu"));
+        for (const auto& [key, caption] :
+             {std::pair{QStringLiteral("ZCTable"), QStringLiteral("职称参评人员呈报表")},
+              std::pair{QStringLiteral("PYTable"), QStringLiteral("评优参评人员呈报表")},
+              std::pair{QStringLiteral("SyndicTable"), QStringLiteral("评委推荐一览表")}})
+            names->addAction(caption)->setData(key);
+        print->setMenu(names);
+        if (auto* button = qobject_cast<QToolButton*>(Toolbar1->widgetForAction(print)))
+            button->setPopupMode(QToolButton::MenuButtonPopup);
+    }
     addToolButton(QStringLiteral("Exit"), QStringLiteral("退  出"));
 }
 
@@ -403,7 +416,7 @@ void Frm_PersList::Tv_NodeClick(QTreeWidgetItem* node)
     }
     mnu_UpdateBatch->setEnabled(true);
     persListRs.close();
-    m_listQuery = PersonListQueries(m_side, m_typeId, m_session.MeritOrderClause)
+    m_listQuery = PersonListQueries(m_side, m_typeId, m_session.MeritOrderClause, &m_session.MainConnection)
                       .unitListing(UnitTreeLoader::unitCode(node));
     relistUnit();
 }
@@ -461,6 +474,20 @@ void Frm_PersList::switchPersonType(const QString& typeId)
     if (m_side.switchSetsUpQueryGrid)
         setUpGrid(*FpSpQuery, true);
     (m_page == 1 ? FpSpList : FpSpQuery)->show();
+    if (typeId != kJudges) {
+        for (QAction* action :
+             {mnu_Add, mnu_Del, toolAction(QStringLiteral("Add")), toolAction(QStringLiteral("Del"))})
+            action->setEnabled(true);
+    }
+}
+
+QAction* Frm_PersList::toolAction(const QString& key) const
+{
+    for (QAction* action : Toolbar1->actions()) {
+        if (action->data().toString() == key)
+            return action;
+    }
+    return nullptr;
 }
 
 void Frm_PersList::SSTab_Click(int previousTab)
@@ -605,7 +632,8 @@ void Frm_PersList::addPerson()
     openEditor(QString(), code);
     // The chosen unit is listed, with the new person in its place.
     m_nodeKey = UnitTreeLoader::keyOf(node);
-    m_listQuery = PersonListQueries(m_side, m_typeId, m_session.MeritOrderClause).unitListing(code);
+    m_listQuery = PersonListQueries(m_side, m_typeId, m_session.MeritOrderClause, &m_session.MainConnection)
+                      .unitListing(code);
     relistUnit();
 }
 
@@ -661,6 +689,11 @@ void Frm_PersList::quickSearch(bool unitBox)
     const PersonListQueries queries(m_side, m_typeId, m_session.MeritOrderClause);
     if (!queries.quickSearch(unitBox ? KeyBox::Unit : KeyBox::Name, Text1->text(), Text2->text(),
                              QueryCheck->isChecked(), persons, ids, m_unitTable)) {
+        if (m_side.silentEmptySearch) {
+            FpSpQuery->setMaxRows(0);
+            m_queryIdSql.clear();
+            return;
+        }
         const bool gridFirst = unitBox && m_side.unitBoxEmptiesGridFirst;
         if (gridFirst)
             FpSpQuery->setMaxRows(0);
@@ -699,7 +732,8 @@ void Frm_PersList::ShowColligationQueryResult(const QString& QueryName, const db
     persQueryRs.close();
     if (!Sqlstr.isEmpty()) {
         const db::BoundQuery persons =
-            PersonListQueries(m_side, m_typeId, MeritOrderClause::ensureLoaded(m_session))
+            PersonListQueries(m_side, m_typeId, MeritOrderClause::ensureLoaded(m_session),
+                              &m_session.MainConnection)
                 .queryResult(Sqlstr);
         persQueryRs.open(m_session.MainConnection, persons.sql, db::Recordset::Lock::ReadOnly,
                          persons.values);

@@ -121,6 +121,8 @@ public:
     [[nodiscard]] const QList<ClsViewColumn>& ListColumns() const { return m_model.ListColumns; }
     [[nodiscard]] const QList<ClsViewColumn>& QueryColumns() const { return m_model.QueryColumns; }
     [[nodiscard]] UnitTreeLoader& tree() { return *m_tree; }
+    // The toolbar button of the key ("Add", "Del", "Print" ...).
+    [[nodiscard]] QAction* toolAction(const QString& key) const;
 
 protected:
     void showEvent(QShowEvent* event) override;

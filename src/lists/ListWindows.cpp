@@ -3,6 +3,8 @@
 #include "lists/Frm_DepartmentManage.h"
 #include "lists/Frm_Hzb_PersList.h"
 #include "lists/Frm_ZCPS_PersList.h"
+#include "lists/Frm_ZCPY_PersList.h"
+#include "lists/Frm_ZCPY_SetOrder.h"
 #include "ui/WindowFactories.h"
 
 #include <QVariantMap>
@@ -21,6 +23,16 @@ QDialog* createTitlePersonList(Session& session, QWidget* parent)
     return new Frm_ZCPS_PersList(session, parent);
 }
 
+QDialog* createMeritPersonList(Session& session, QWidget* parent)
+{
+    return new Frm_ZCPY_PersList(session, parent);
+}
+
+QDialog* createMeritSortOrder(Session& session, QWidget* parent)
+{
+    return new Frm_ZCPY_SetOrder(session, parent);
+}
+
 QDialog* createUnitSummaryPersonList(Session& session, int UFormShowStatue, QWidget* parent)
 {
     auto* list = new Frm_Hzb_PersList(session, parent);
@@ -33,6 +45,14 @@ void registerListWindows(ui::WindowFactories& factories)
     factories.add(QStringLiteral("Frm_ZCPS_PersList"),
                   [](Session& session, const QVariantMap&, QWidget* parent) -> QWidget* {
                       return createTitlePersonList(session, parent);
+                  });
+    factories.add(QStringLiteral("Frm_ZCPY_PersList"),
+                  [](Session& session, const QVariantMap&, QWidget* parent) -> QWidget* {
+                      return createMeritPersonList(session, parent);
+                  });
+    factories.add(QStringLiteral("Frm_ZCPY_SetOrder"),
+                  [](Session& session, const QVariantMap&, QWidget* parent) -> QWidget* {
+                      return createMeritSortOrder(session, parent);
                   });
     factories.add(QStringLiteral("Frm_Hzb_PersList"),
                   [](Session& session, const QVariantMap& members, QWidget* parent) -> QWidget* {

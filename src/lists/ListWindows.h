@@ -24,8 +24,14 @@ namespace zcps::lists {
 [[nodiscard]] QDialog* createTitlePersonList(Session& session, QWidget* parent);
 [[nodiscard]] QDialog* createUnitSummaryPersonList(Session& session, int UFormShowStatue, QWidget* parent);
 
+// A new merit person list (Frm_ZCPY_PersList) and a new merit sort order dialog
+// (Frm_ZCPY_SetOrder); the caller runs them modally and deletes them afterwards.
+[[nodiscard]] QDialog* createMeritPersonList(Session& session, QWidget* parent);
+[[nodiscard]] QDialog* createMeritSortOrder(Session& session, QWidget* parent);
+
 // Registers the windows of the unit tree and person lists by name: "Frm_DepartmentManage" (member
-// "UWhoUseFrom"), "Frm_ZCPS_PersList" and "Frm_Hzb_PersList" (member "UFormShowStatue").
+// "UWhoUseFrom"), "Frm_ZCPS_PersList", "Frm_ZCPY_PersList", "Frm_ZCPY_SetOrder" and "Frm_Hzb_PersList"
+// (member "UFormShowStatue").
 void registerListWindows(ui::WindowFactories& factories);
 
 } // namespace zcps::lists

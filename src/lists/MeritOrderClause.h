@@ -5,6 +5,9 @@
 namespace zcps {
 class Session;
 }
+namespace zcps::db {
+class Connection;
+}
 
 namespace zcps::lists {
 
@@ -29,6 +32,11 @@ public:
     // valid), each with its Null values lowest on either engine, and a001.A0100 last so rows of
     // equal keys keep one place.
     [[nodiscard]] static QString orderList(const QString& clause);
+    // The same order for a statement on the connection over the person table (alias a001): on
+    // PostgreSQL a text key is sorted by its lower-case text, which orders as the case-blind column
+    // does at a fraction of the cost.
+    [[nodiscard]] static QString orderList(const QString& clause, db::Connection& connection,
+                                           const QString& personTable);
 };
 
 } // namespace zcps::lists

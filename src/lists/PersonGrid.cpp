@@ -5,6 +5,7 @@
 #include "grid/SpreadGrid.h"
 #include "lists/PersonCellTexts.h"
 
+#include <algorithm>
 #include <QProgressBar>
 
 namespace zcps::lists::PersonGrid {
@@ -95,9 +96,10 @@ void FillPersonGrid(db::Recordset& records, grid::SpreadGrid& grid, const QList<
         progress->setValue(count);
         progress->hide();
     }
+    // On the active row; an active row beyond the records (the list got shorter) means the last.
     const int active = grid.activeRow();
-    if (active >= 1 && active <= count)
-        records.setAbsolutePosition(active);
+    if (active >= 1 && count >= 1)
+        records.setAbsolutePosition(std::min(active, count));
 }
 
 void FitColumnWidths(grid::SpreadGrid& grid)

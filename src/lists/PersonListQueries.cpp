@@ -30,9 +30,15 @@ QString likeAnywhere(const QString& text)
 } // namespace
 
 PersonListQueries::PersonListQueries(const PersonListSide& side, const QString& typeId,
-                                     const QString& meritOrderClause)
-    : m_side(side), m_typeId(typeId), m_orderClause(meritOrderClause)
+                                     const QString& meritOrderClause, db::Connection* connection)
+    : m_side(side), m_typeId(typeId), m_orderClause(meritOrderClause), m_connection(connection)
 {}
+
+QString PersonListQueries::meritOrder() const
+{
+    return m_connection ? MeritOrderClause::orderList(m_orderClause, *m_connection, personTable())
+                        : MeritOrderClause::orderList(m_orderClause);
+}
 
 bool PersonListQueries::meritApplicants() const
 {
@@ -48,10 +54,13 @@ db::BoundQuery PersonListQueries::unitListing(const QString& unitCode) const
 {
     if (meritApplicants()) {
         // A left join: an applicant without a subject (one just added) is listed too.
+        const QString unit = m_side.subtreeListing ? QStringLiteral("a001.B0110 like ? escape '!'")
+                                                   : QStringLiteral("a001.B0110=?");
+        const QString code = unitCode.trimmed();
         return {QStringLiteral("Select a001.* from %1 a001 left join sr_CodeItem sss on sss.CodeID='ac' and "
-                               "sss.Code=a001.A0164 where a001.B0110=? order by %2")
-                    .arg(personTable(), MeritOrderClause::orderList(m_orderClause)),
-                {unitCode.trimmed()}};
+                               "sss.Code=a001.A0164 where %2 order by %3")
+                    .arg(personTable(), unit, meritOrder()),
+                {m_side.subtreeListing ? QVariant(db::likePrefix(code)) : QVariant(code)}};
     }
     const QStringList keys =
         m_typeId == kJudges
@@ -66,11 +75,11 @@ db::BoundQuery PersonListQueries::queryResult(const db::BoundQuery& ids) const
     if (meritApplicants()) {
         return {QStringLiteral("Select a001.* from %1 a001 left join sr_CodeItem sss on sss.CodeID='ac' and "
                                "sss.Code=a001.A0164 where a001.A0100 in (%2) order by %3")
-                    .arg(personTable(), ids.sql, MeritOrderClause::orderList(m_orderClause)),
+                    .arg(personTable(), ids.sql, meritOrder()),
                 ids.values};
     }
     QStringList keys;
-    if (m_side.meritOrder)
+    if (m_side.meritOrder && !m_side.judgeResultsByUnit)
         keys = QStringList{QStringLiteral("OrderID"), QStringLiteral("A0100")};
     else if (m_typeId == kJudges)
         keys = QStringList{QStringLiteral("B0110"), QStringLiteral("OrderID"), QStringLiteral("A0100")};
@@ -95,10 +104,14 @@ bool PersonListQueries::quickSearch(KeyBox key, const QString& unitText, const Q
                                     bool combined, db::BoundQuery& persons, db::BoundQuery& ids,
                                     const QString& unitTable) const
 {
+    // On the merit side a box counts once it holds more than blanks: a text of only quotes and
+    // "%" is then a search for every unit or name.
+    const auto present = [this](const QString& text) {
+        return m_side.silentEmptySearch ? !text.trimmed().isEmpty() : !cleaned(text).isEmpty();
+    };
     const QString unit = cleaned(unitText);
     const QString name = cleaned(nameText);
-    const QString keyText = key == KeyBox::Unit ? unit : name;
-    if (keyText.isEmpty())
+    if (!present(key == KeyBox::Unit ? unitText : nameText))
         return false;
 
     const QString unitCondition =
@@ -108,7 +121,7 @@ bool PersonListQueries::quickSearch(KeyBox key, const QString& unitText, const Q
     QStringList conditions;
     QVariantList values;
     // The name comes first when both count, as the unit box's search has always written it.
-    const bool both = combined && !unit.isEmpty() && !name.isEmpty();
+    const bool both = combined && present(unitText) && present(nameText);
     if (both || key == KeyBox::Name) {
         conditions << nameCondition;
         values << likeAnywhere(name);

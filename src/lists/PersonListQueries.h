@@ -4,6 +4,10 @@
 
 #include <QString>
 
+namespace zcps::db {
+class Connection;
+}
+
 namespace zcps::lists {
 
 struct PersonListSide;
@@ -14,8 +18,9 @@ class PersonListQueries
 {
 public:
     // side, the person type listed, and the merit order clause (read only by merit-side applicants).
-    PersonListQueries(const PersonListSide& side, const QString& typeId,
-                      const QString& meritOrderClause = {});
+    // With a connection, the merit order is written for its engine.
+    PersonListQueries(const PersonListSide& side, const QString& typeId, const QString& meritOrderClause = {},
+                      db::Connection* connection = nullptr);
 
     // The persons of one unit, not of its sub-units.
     [[nodiscard]] db::BoundQuery unitListing(const QString& unitCode) const;
@@ -41,7 +46,10 @@ private:
 
     const PersonListSide& m_side;
     QString m_typeId;
+    [[nodiscard]] QString meritOrder() const;
+
     QString m_orderClause;
+    db::Connection* m_connection = nullptr;
 };
 
 } // namespace zcps::lists

@@ -54,4 +54,29 @@ const PersonListSide& PersonListSide::unitSummary()
     return side;
 }
 
+const PersonListSide& PersonListSide::merit()
+{
+    static const PersonListSide side = [] {
+        PersonListSide s;
+        s.windowName = QStringLiteral("Frm_ZCPY_PersList");
+        s.applicantType = QStringLiteral("A002");
+        s.applicantMenuName = QStringLiteral("mnu_PyPersons");
+        s.applicantMenuText = QStringLiteral("评优参评人员");
+        s.applicantCaption = QStringLiteral("人员管理 — 评优参评人员");
+        s.applicantPrintText = QStringLiteral("评优参评人员呈报表");
+        s.unitTable = QStringLiteral("SR_Py_department");
+        s.addText = QStringLiteral("新    增");
+        s.delText = QStringLiteral("删    除");
+        s.editText = QStringLiteral("编    辑");
+        s.meritOrder = true;
+        s.rosterNeedsNodeOnQueryPage = true;
+        s.subtreeListing = true;
+        s.judgeResultsByUnit = true;
+        s.silentEmptySearch = true;
+        s.printDropDown = true;
+        return s;
+    }();
+    return side;
+}
+
 } // namespace zcps::lists

@@ -5,7 +5,7 @@
 namespace zcps::lists {
 
 // What sets the person lists apart: one row per window (the title side's, the unit-summary
-// side's; the merit side's list takes a row of its own).
+// side's, the merit side's).
 struct PersonListSide
 {
     QString windowName;        // the window's object name
@@ -30,9 +30,15 @@ struct PersonListSide
     bool batchUpdateRefreshes = false;       // the grid in front is refreshed after a batch update
     bool unitBoxEmptiesGridFirst = false;    // an empty unit box empties the grid before the message
     bool conditionAfterFill = false;         // a scheme's name is written after the grid is filled
+    bool subtreeListing = false;             // applicants of a unit's sub-units are listed with it
+    bool judgeResultsByUnit = false;         // a scheme's judges are ordered by unit first
+    bool silentEmptySearch = false;          // an empty box empties the query grid without a word,
+                                             // and a box of only quotes and "%" searches all
+    bool printDropDown = false;              // the Print button carries the three roster names
 
     static const PersonListSide& title();
     static const PersonListSide& unitSummary();
+    static const PersonListSide& merit();
 };
 
 } // namespace zcps::lists

@@ -4,12 +4,16 @@
 
 namespace zcps::listtools {
 
-// The list tools the person lists open, as far as they are built: the saved query schemes.
+// The list tools the person lists open.
 class PersonListTools : public lists::ListTools
 {
 public:
     void openQuerySchemes(Session& session, const QString& UTypeid, const QueryResultHandler& handler,
                           QWidget* parent) override;
+    void openRoster(Session& session, const lists::RosterRequest& request, QWidget* parent) override;
+    void openUpdateBatch(Session& session, const lists::UpdateBatchRequest& request,
+                         QWidget* parent) override;
+    void openFieldAdjustment(Session& session, const QString& UTypeid, QWidget* parent) override;
 };
 
 // Puts the tools in place for the person lists, and hands a scheme run from the unit-summary main

@@ -28,6 +28,21 @@ const EvaluationKind& EvaluationKind::title()
         k.moveAllSaves = true;
         k.currentListColumns = {QStringLiteral("评审年度"), QStringLiteral("评审专业资格"),
                                 QStringLiteral("评审会名称")};
+        k.candidateTable = QStringLiteral("A001A001");
+        k.candidateCodeColumn = QStringLiteral("C0143");
+        k.judgesColumn = QStringLiteral("C0104");
+        k.agreeColumn = QStringLiteral("C0105");
+        k.disagreeColumn = QStringLiteral("C0106");
+        k.abstainColumn = QStringLiteral("C0107");
+        k.resultColumn = QStringLiteral("C0149");
+        k.consoleName = QStringLiteral("Frm_ZCPS_ZCPS");
+        k.consoleCaption = QStringLiteral("职称评审");
+        k.statusListName = QStringLiteral("Frm_ZCPS_ZCPS_ShowPers");
+        k.restoreName = QStringLiteral("Frm_Data_RS");
+        k.countIntervalMs = 5000;
+        k.votedLabel = QStringLiteral("已标票人员");
+        k.statusMenuItems = {QStringLiteral("显示已投票人员"), QStringLiteral("显示未投票人员"),
+                             QStringLiteral("显示在线人员")};
         return k;
     }();
     return kind;
@@ -58,6 +73,22 @@ const EvaluationKind& EvaluationKind::merit()
         k.pendingCoversSubtree = false;
         k.moveAllSaves = false;
         k.currentListColumns = {QStringLiteral("评审年度"), QStringLiteral("评审荣誉称号名称")};
+        k.candidateTable = QStringLiteral("A013A002");
+        k.candidateCodeColumn = QStringLiteral("A1301");
+        k.judgesColumn = QStringLiteral("A1303");
+        k.agreeColumn = QStringLiteral("A1304");
+        k.disagreeColumn = QStringLiteral("A1305");
+        k.abstainColumn = QStringLiteral("A1306");
+        k.resultColumn = QStringLiteral("A1302");
+        k.countDateColumn = QStringLiteral("A1307");
+        k.consoleName = QStringLiteral("Frm_ZCPY_PYPS");
+        k.consoleCaption = QStringLiteral("评优评审");
+        k.statusListName = QStringLiteral("Frm_ZCPY_PYPS_Voted");
+        k.restoreName = QStringLiteral("Frm_ZCPY_TPData_RS");
+        k.countIntervalMs = 3000;
+        k.votedLabel = QStringLiteral("已投票人员");
+        k.statusMenuItems = {QStringLiteral("已投票人员"), QStringLiteral("未投票人员"),
+                             QStringLiteral("在线人员")};
         return k;
     }();
     return kind;

@@ -49,6 +49,25 @@ struct EvaluationKind
     // Current-panel dialog: the list's columns (the merit list leaves out the panel name).
     QStringList currentListColumns;
 
+    // Meeting: the candidate rows (one per person, or one per honour title) and their columns.
+    QString candidateTable;      // A001A001 / A013A002
+    QString candidateCodeColumn; // C0143 / A1301
+    QString judgesColumn;        // C0104 / A1303
+    QString agreeColumn;         // C0105 / A1304
+    QString disagreeColumn;      // C0106 / A1305
+    QString abstainColumn;       // C0107 / A1306
+    QString resultColumn;        // C0149 / A1302
+    QString countDateColumn;     // merit only: A1307
+
+    // Meeting console and its windows.
+    QString consoleName;         // Frm_ZCPS_ZCPS / Frm_ZCPY_PYPS
+    QString consoleCaption;      // "职称评审" / "评优评审"
+    QString statusListName;      // Frm_ZCPS_ZCPS_ShowPers / Frm_ZCPY_PYPS_Voted
+    QString restoreName;         // Frm_Data_RS / Frm_ZCPY_TPData_RS
+    int countIntervalMs = 5000;  // the console's count timer
+    QString votedLabel;          // status list view 1: "已标票人员" / "已投票人员"
+    QStringList statusMenuItems; // the console's three status-list entries, views 1-3
+
     [[nodiscard]] bool isTitle() const { return evaluation == Evaluation::Title; }
     // "Frm_ZCPS_" or "Frm_ZCPY_" followed by base.
     [[nodiscard]] QString windowName(const QString& base) const { return windowPrefix + base; }

@@ -4,12 +4,11 @@
 #include "panel/CodeListDecoder.h"
 #include "panel/PanelListView.h"
 #include "ui/Ui.h"
+#include "ui/WidgetHelpers.h"
 
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 namespace zcps::panel {
 
@@ -20,28 +19,14 @@ Frm_SetSysInfo::Frm_SetSysInfo(Session& session, const EvaluationKind& kind, QWi
     setObjectName(kind.windowName(QStringLiteral("SetSysInfo")));
     setWindowTitle(QStringLiteral("当前评议信息设置"));
 
-    Frame2 = new QGroupBox(QStringLiteral("设  置"), this);
-    Frame2->setObjectName(QStringLiteral("Frame2"));
-    Lvw = makePanelList(Frame2, "Lvw", kind.currentListColumns);
-    auto* listBox = new QVBoxLayout(Frame2);
-    listBox->addWidget(Lvw);
-    SupBtnSave = new QPushButton(QStringLiteral("保存"), this);
-    SupBtnSave->setObjectName(QStringLiteral("SupBtnSave"));
-    SupBtnReturn = new QPushButton(QStringLiteral("返回"), this);
-    SupBtnReturn->setObjectName(QStringLiteral("SupBtnReturn"));
-    for (QPushButton* button : {SupBtnSave, SupBtnReturn})
-        button->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(SupBtnSave);
-    buttons->addWidget(SupBtnReturn);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Frame2, 1);
-    layout->addLayout(buttons);
+    Lvw = makePanelList(this, "Lvw", kind.currentListColumns);
+    const ui::SettingsDialogParts parts = ui::layOutSettingsDialog(this, "Frame2", Lvw);
+    Frame2 = parts.frame;
+    SupBtnSave = parts.save;
+    SupBtnReturn = parts.giveUp;
     resize(600, 380);
 
     connect(SupBtnSave, &QPushButton::clicked, this, [this] { ui::guarded([this] { SupBtnSave_Click(); }); });
-    connect(SupBtnReturn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void Frm_SetSysInfo::showEvent(QShowEvent* event)

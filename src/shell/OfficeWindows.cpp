@@ -1,20 +1,22 @@
 #include "shell/OfficeWindows.h"
 
-#include "exchange/ExchangeWindows.h"
 #include "exchange/Cls_Send_Discourse.h"
+#include "exchange/ExchangeWindows.h"
 #include "exchange/SendWindows.h"
 #include "exchange/WebReceiveWindows.h"
+#include "judging/JudgingWindows.h"
 #include "lists/ListWindows.h"
 #include "listtools/QuerySchemes.h"
+#include "meeting/MeetingWindows.h"
 #include "meeting/ballots/BallotWindows.h"
 #include "panel/PanelWindows.h"
 #include "records/RecordWindows.h"
 #include "sheets/CandidateSheets.h"
 #include "shell/Frm_Hzb_Main.h"
-#include "shell/OfficeHooks.h"
 #include "shell/Frm_ZCPS_Main.h"
 #include "shell/Frm_ZCPY_Main.h"
 #include "shell/maintenance/MaintenanceWindows.h"
+#include "shell/OfficeHooks.h"
 #include "startup/StartupWindows.h"
 #include "ui/WindowFactories.h"
 
@@ -33,9 +35,13 @@ void installOfficeWindows()
     sheets::registerSheetWindows(factories);
     panel::registerPanelWindows(factories);
     exchange::registerExchangeWindows(factories);
+    judging::registerJudgingWindows(factories);
     exchange::registerWebReceiveWindows(factories);
     exchange::registerSendWindows(factories);
-    OfficeHooks::instance().sendDiscourse = [](Session& session) { return exchange::sendDiscourseToBs(session); };
+    OfficeHooks::instance().sendDiscourse = [](Session& session) {
+        return exchange::sendDiscourseToBs(session);
+    };
+    meeting::registerMeetingWindows(factories);
     meeting::registerBallotWindows(factories);
 }
 

@@ -12,7 +12,8 @@
 
 namespace zcps::startup {
 
-QToolBar* makeLoginToolbar(QWidget* window, const std::function<void()>& login)
+QToolBar* makeLoginToolbar(QWidget* window, const std::function<void()>& login,
+                           const std::function<void()>& exit)
 {
     auto* bar = new QToolBar(window);
     bar->setObjectName(QStringLiteral("Toolbar1"));
@@ -22,7 +23,10 @@ QToolBar* makeLoginToolbar(QWidget* window, const std::function<void()>& login)
     QAction* exitAction = bar->addAction(QStringLiteral("退　出"));
     exitAction->setObjectName(QStringLiteral("exit"));
     QObject::connect(loginAction, &QAction::triggered, window, login);
-    QObject::connect(exitAction, &QAction::triggered, window, [] { ui::quitProgram(); });
+    if (exit)
+        QObject::connect(exitAction, &QAction::triggered, window, exit);
+    else
+        QObject::connect(exitAction, &QAction::triggered, window, [] { ui::quitProgram(); });
     return bar;
 }
 

@@ -12,8 +12,10 @@ class Session;
 
 namespace zcps::startup {
 
-// The logins' tool bar: "登　录" (key "login") runs the login, "退　出" (key "exit") ends the program.
-[[nodiscard]] QToolBar* makeLoginToolbar(QWidget* window, const std::function<void()>& login);
+// The logins' tool bar: "登　录" (key "login") runs the login, "退　出" (key "exit") ends the program,
+// or runs `exit` when given (a login opened from a running program closes only itself).
+[[nodiscard]] QToolBar* makeLoginToolbar(QWidget* window, const std::function<void()>& login,
+                                         const std::function<void()>& exit = {});
 
 // A login box: Enter moves on like Tab (or runs the login, for the password box), and the box
 // selects its whole text when it gets the focus.

@@ -8,34 +8,6 @@
 #include <QFile>
 
 namespace zcps::startup {
-namespace {
-
-// Reads one field starting at pos: quoted up to the next quote, else up to the next comma or the
-// line's end; pos is left after the separating comma. nullopt when no field is left.
-std::optional<QString> nextField(const QString& line, qsizetype& pos)
-{
-    while (pos < line.size() && line.at(pos) == QLatin1Char(' '))
-        ++pos;
-    if (pos >= line.size())
-        return std::nullopt;
-    QString value;
-    if (line.at(pos) == QLatin1Char('"')) {
-        const qsizetype close = line.indexOf(QLatin1Char('"'), pos + 1);
-        if (close < 0)
-            return std::nullopt;
-        value = line.mid(pos + 1, close - pos - 1);
-        pos = close + 1;
-        const qsizetype comma = line.indexOf(QLatin1Char(','), pos);
-        pos = comma < 0 ? line.size() : comma + 1;
-    } else {
-        const qsizetype comma = line.indexOf(QLatin1Char(','), pos);
-        value = comma < 0 ? line.mid(pos) : line.mid(pos, comma - pos);
-        pos = comma < 0 ? line.size() : comma + 1;
-    }
-    return value.trimmed();
-}
-
-} // namespace
 
 QString LoginFile::defaultPath()
 {
@@ -44,21 +16,15 @@ QString LoginFile::defaultPath()
 
 std::optional<LoginRecord> LoginFile::parse(const QString& text)
 {
-    QString line = text;
-    const qsizetype end = line.indexOf(QLatin1Char('\n'));
-    if (end >= 0)
-        line.truncate(end);
-    if (line.endsWith(QLatin1Char('\r')))
-        line.chop(1);
-    if (line.startsWith(QChar(0xFEFF)))
-        line.remove(0, 1);
-    qsizetype pos = 0;
-    const auto a = nextField(line, pos);
-    const auto b = a ? nextField(line, pos) : std::nullopt;
-    const auto c = b ? nextField(line, pos) : std::nullopt;
-    if (!c)
-        return std::nullopt;
-    return LoginRecord{*a, *b, *c};
+    FieldReader reader(text);
+    QString fields[3];
+    for (QString& field : fields) {
+        const auto value = reader.next();
+        if (!value)
+            return std::nullopt;
+        field = value->trimmed();
+    }
+    return LoginRecord{fields[0], fields[1], fields[2]};
 }
 
 std::optional<LoginRecord> LoginFile::read(const QString& path)

@@ -177,7 +177,7 @@ TEST(MeritOrderClause, takes_only_keys_of_the_two_tables_with_an_optional_direct
               MeritOrderClause::orderList(MeritOrderClause::Default));
     EXPECT_TRUE(MeritOrderClause::orderList(QString()).endsWith(QStringLiteral(", a001.A0100")));
     EXPECT_EQ(MeritOrderClause::orderList(QStringLiteral("a001.a0164")),
-              QStringLiteral("case when a001.a0164 is null then 0 else 1 end, a001.a0164, a001.A0100"));
+              QStringLiteral("a001.a0164 nulls first, a001.A0100"));
 }
 
 TEST(PersonListQueries, quick_search_texts_lose_quotes_and_percent_only)

@@ -3,8 +3,13 @@
 #include "app/Session.h"
 #include "grid/SpreadGrid.h"
 #include "lists/Frm_Hzb_PersList.h"
+#include "listtools/Frm_Hmc.h"
+#include "listtools/Frm_Hzb_UpdateBatch.h"
+#include "listtools/Frm_Hzb_ZBTz.h"
 #include "listtools/Frm_QueryMain.h"
 #include "listtools/QuerySchemes.h"
+#include "report/ReportSheetView.h"
+#include "report/ReportWorkbook.h"
 #include "ScriptedUi.h"
 #include "TestDatabase.h"
 #include "TestSupport.h"
@@ -12,6 +17,7 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
@@ -78,6 +84,53 @@ TEST_P(PersonListToolsTest, a_scheme_run_from_the_main_window_is_shown_on_a_unit
         QTest::qWait(10);
     EXPECT_EQ(shown, (QStringList{QStringLiteral("周海燕"), QStringLiteral("郑丽娟")}));
     EXPECT_EQ(condition, QStringLiteral("周姓或郑姓女教师"));
+}
+
+// Each tool opens with what the list handed it: the roster filled from its template, the batch
+// update on its unit, the column chooser on the list's type.
+TEST_P(PersonListToolsTest, the_tools_open_with_the_members_the_list_sets)
+{
+    test::ScriptedUi ui;
+    listtools::installPersonListTools();
+    lists::ListTools& tools = lists::listTools();
+    Session& session = Session::instance();
+
+    int rows = 0;
+    ui.expectDialog([&](QDialog& dialog) {
+        auto& roster = dynamic_cast<listtools::Frm_Hmc&>(dialog);
+        EXPECT_EQ(roster.windowTitle(), QStringLiteral("花名册"));
+        rows = roster.Cell1->workbook().rowCount(0);
+        return int(QDialog::Rejected);
+    });
+    lists::RosterRequest roster;
+    roster.DwNo = QStringLiteral("0101");
+    roster.DwDescription = QStringLiteral("临朐县第一中学");
+    roster.TypeID = QStringLiteral("A003");
+    roster.CellFileName = QStringLiteral(ZCPS_RESOURCES_DIR "/Cell/评委推荐一览表.sheet.json");
+    tools.openRoster(session, roster, nullptr);
+    EXPECT_GT(rows, 4); // heading rows and the unit's judges
+    EXPECT_TRUE(ui.messageTexts().isEmpty());
+
+    ui.expectDialog([&](QDialog& dialog) {
+        auto& update = dynamic_cast<listtools::Frm_Hzb_UpdateBatch&>(dialog);
+        EXPECT_EQ(update.pDepCode, QStringLiteral("0101"));
+        EXPECT_EQ(update.CmbBound->currentText(), QStringLiteral("当前范围【一中】单位"));
+        EXPECT_EQ(update.UnitTableName, QStringLiteral("sr_Py_Department"));
+        return int(QDialog::Rejected);
+    });
+    lists::UpdateBatchRequest update;
+    update.pTypeID = QStringLiteral("A002");
+    update.pDepCode = QStringLiteral("0101");
+    update.pDepName = QStringLiteral("一中");
+    update.UnitTableName = QStringLiteral("sr_Py_Department");
+    tools.openUpdateBatch(session, update, nullptr);
+
+    ui.expectDialog([&](QDialog& dialog) {
+        EXPECT_EQ(dynamic_cast<listtools::Frm_Hzb_ZBTz&>(dialog).UTypeid, QStringLiteral("A001"));
+        return int(QDialog::Rejected);
+    });
+    tools.openFieldAdjustment(session, QStringLiteral("A001"), nullptr);
+    EXPECT_EQ(ui.callsOf(test::ScriptedUi::Call::Kind::Dialog).size(), 3u);
 }
 
 ZCPS_ON_BOTH_ENGINES(PersonListToolsTest);

@@ -48,18 +48,32 @@ TEST_P(OfficeWindowsTest, each_installed_factory_opens_the_window_of_its_name)
         QStringLiteral("Frm_QueryMain"),  QStringLiteral("Frm_Backup"),
         QStringLiteral("Frm_Restore"),
         QStringLiteral("Frm_ZCPS_PersList"), QStringLiteral("Frm_Hzb_PersList"),
+        QStringLiteral("Frm_ZCPY_PersList"), QStringLiteral("Frm_ZCPY_SetOrder"),
         QStringLiteral("Frm_ZCPS_SetSenate"), QStringLiteral("Frm_ZCPY_SetSenate"),
         QStringLiteral("Frm_ZCPS_ChooseSyndic"), QStringLiteral("Frm_ZCPY_ChooseSyndic"),
         QStringLiteral("Frm_ZCPS_AddBlackSign"), QStringLiteral("Frm_ZCPY_AddBlackSign"),
         QStringLiteral("Frm_ZCPS_SetSyndicPassWord"), QStringLiteral("Frm_ZCPY_SetSyndicPassWord"),
         QStringLiteral("Frm_ZCPS_SetSysInfo"), QStringLiteral("Frm_ZCPY_SetSysInfo"),
         QStringLiteral("Frm_DataIncept"), QStringLiteral("Frm_ZCPS_TJMain"),
+        QStringLiteral("Frm_PS_Login"),
         QStringLiteral("Frm_ReceiveBS_Welcome"), QStringLiteral("Frm_UpdateTools"),
         QStringLiteral("Frm_DataSend"), QStringLiteral("Frm_DataInit"),
+        QStringLiteral("Frm_ZCPS_ZCPS"), QStringLiteral("Frm_ZCPY_PYPS"),
+        QStringLiteral("Frm_Data_RS"), QStringLiteral("Frm_ZCPY_TPData_RS"),
+        QStringLiteral("Frm_ZCPS_EditPsResult"), QStringLiteral("Frm_ZCPY_EditPsResult"),
         QStringLiteral("Frm_ZCPS_PrintTicket"), QStringLiteral("Frm_ZCPS_PrintTickets"),
         QStringLiteral("Frm_ZCPY_PrintTicket"), QStringLiteral("Frm_ZCPS_Affiche"),
         QStringLiteral("Frm_ZCPY_Affiche"),
     };
+    // The meeting consoles open on the current meeting only.
+    for (const char* side : {"ZC", "PY"}) {
+        m_session.MainConnection.execute(
+            QStringLiteral("INSERT INTO %1_Senate (SenateId, Ps_Year) VALUES (1, '2026')")
+                .arg(QLatin1String(side)));
+        m_session.MainConnection.execute(
+            QStringLiteral("INSERT INTO %1_SysInformation (SenateID, StartState) VALUES (1, '0')")
+                .arg(QLatin1String(side)));
+    }
     // Jobs registered like windows: they run (here: their file dialog is cancelled) and make none.
     const QStringList jobs{QStringLiteral("Hzb_DataBakup"), QStringLiteral("Hzb_DataRestore")};
     for (const QString& name : expected + jobs)

@@ -421,6 +421,110 @@ std::vector<std::pair<QString, ReportWorkbook>> statisticsTables()
                              applicantColumns(false))}};
 }
 
+// A roster: the title row, the unit and date line, one heading row and the template row whose
+// annotations name what fills each person's copy of it.
+struct RosterColumn
+{
+    const char* caption;
+    const char* annotation;
+    double width;
+};
+
+ReportWorkbook rosterTemplate(const QString& name, const std::vector<RosterColumn>& columns)
+{
+    const int last = int(columns.size());
+    ReportSheet sheet(name, last, 4);
+    sheet.fontSize = 9;
+    sheet.page.landscape = true;
+    sheet.page.marginLeft = 10;
+    sheet.page.marginRight = 10;
+    const auto put = [&](int col, int row, const QString& text, const QString& annotation, int alignment,
+                         bool border) {
+        ReportCell& cell = *sheet.cell(col, row);
+        cell.text = text;
+        cell.annotation = annotation;
+        cell.fixed = annotation.isEmpty();
+        cell.style.alignment = alignment;
+        cell.style.border = border;
+    };
+
+    sheet.setRowHeight(1, 30);
+    put(1, 1, name, QStringLiteral("[表头参数]"), kCentre, false);
+    sheet.cell(1, 1)->style.fontSize = 15;
+    sheet.cell(1, 1)->style.bold = true;
+    sheet.merge({1, 1, last, 1});
+
+    // Each label spans two columns: the first columns of a roster are narrow.
+    sheet.setRowHeight(2, 20);
+    const int half = std::max(4, last / 2 + 1);
+    put(1, 2, QStringLiteral("填报单位："), {}, align::Right | align::Middle, false);
+    sheet.merge({1, 2, 2, 2});
+    put(3, 2, {}, QStringLiteral("[单位名称]"), kLeft, false);
+    sheet.merge({3, 2, half - 1, 2});
+    put(half, 2, QStringLiteral("填报时间："), {}, align::Right | align::Middle, false);
+    sheet.merge({half, 2, half + 1, 2});
+    put(half + 2, 2, {}, QStringLiteral("[填报时间]"), kLeft, false);
+    sheet.merge({half + 2, 2, last, 2});
+
+    sheet.setRowHeight(3, 30);
+    sheet.setRowHeight(4, 20);
+    for (int c = 1; c <= last; ++c) {
+        const RosterColumn& column = columns.at(size_t(c - 1));
+        sheet.setColumnWidth(c, column.width);
+        put(c, 3, QString::fromUtf8(column.caption), {}, kCentre, true);
+        sheet.cell(c, 3)->style.bold = true;
+        put(c, 4, {}, QString::fromLatin1(column.annotation), kCentre, true);
+        sheet.cell(c, 4)->fixed = false;
+    }
+
+    ReportWorkbook book;
+    book.setSheets({sheet});
+    book.showSheetTabs(0);
+    return book;
+}
+
+std::vector<std::pair<QString, ReportWorkbook>> rosterTemplates()
+{
+    return {{QStringLiteral("职称参评人员呈报表"),
+             rosterTemplate(QStringLiteral("职称参评人员呈报表"), {{"序号", "Number", 30},
+                                                                   {"评号", "C0145", 44},
+                                                                   {"姓名\n出生日期", "A0101+A0111", 64},
+                                                                   {"性别", "A0107", 30},
+                                                                   {"单位", "B0110", 110},
+                                                                   {"现从事专业", "A0164", 70},
+                                                                   {"最高学历", "C0113", 50},
+                                                                   {"现专业技术职务资格", "C0136", 90},
+                                                                   {"获得资格时间", "C0137", 56},
+                                                                   {"拟申报资格", "C0143", 90},
+                                                                   {"教龄", "C0118", 30}})},
+            {QStringLiteral("评优参评人员呈报表"),
+             rosterTemplate(QStringLiteral("评优参评人员呈报表"), {{"序号", "Number", 30},
+                                                                   {"姓名", "A0101", 46},
+                                                                   {"性别", "A0107", 30},
+                                                                   {"出生日期", "A0111", 60},
+                                                                   {"单位", "B0110", 100},
+                                                                   {"现从事专业", "A0164", 64},
+                                                                   {"最高学历", "C0113", 46},
+                                                                   {"公开课", "A006", 130},
+                                                                   {"论文", "A007", 130},
+                                                                   {"曾获最高荣誉称号", "C0907", 110},
+                                                                   {"联系人", "LinkMan", 44},
+                                                                   {"联系电话", "LinkTelephone", 70}})},
+            {QStringLiteral("评委推荐一览表"),
+             rosterTemplate(QStringLiteral("评委推荐一览表"), {{"序号", "Number", 30},
+                                                               {"姓名", "A0101", 46},
+                                                               {"性别", "A0107", 30},
+                                                               {"出生日期", "A0111", 60},
+                                                               {"单位", "B0110", 110},
+                                                               {"现从事专业", "A0164", 64},
+                                                               {"现专业技术职务资格", "C0136", 90},
+                                                               {"宅电\n手机", "C0133+C0134", 80},
+                                                               {"年度", "C1101", 36},
+                                                               {"工作情况", "C1102", 130},
+                                                               {"联系人", "LinkMan", 44},
+                                                               {"联系电话", "LinkTelephone", 70}})}};
+}
+
 // A ballot: title, the key-code line, two heading rows and the template row whose annotations
 // name the fields of each candidate row (candidate rows start at row 5; the title ballot's column 4
 // is the evaluation number). Each vote gets a tick column, which the data sheet fills with counts.
@@ -543,6 +647,8 @@ int main(int argc, char** argv)
             std::printf("%s\n", qPrintable(path));
         }
         auto books = statisticsTables();
+        for (auto& roster : rosterTemplates())
+            books.push_back(std::move(roster));
         for (auto& entry : ballots())
             books.push_back(std::move(entry));
         for (const auto& [name, book] : books) {

@@ -27,12 +27,19 @@ bool sameFile(const QString& a, const QString& b)
 
 } // namespace
 
-std::optional<FileError> writeWholeFile(const QString& path, const QByteArray& bytes)
+std::optional<FileError> writeWholeFile(const QString& path, const QByteArray& bytes, FileAccess access)
 {
     {
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly))
             return errorOf(file);
+        // Narrowed before any byte is written, so the content is never readable by others.
+        if (access == FileAccess::OwnerOnly &&
+            !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+            const FileError error = errorOf(file);
+            file.cancelWriting();
+            return error;
+        }
         // QSaveFile buffers: a write may "succeed" into the buffer and fail on the disk, and commit()
         // has been seen to report success then. Check the write, the flush and the error state.
         if (file.write(bytes) != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError) {

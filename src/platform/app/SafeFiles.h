@@ -14,10 +14,19 @@ struct FileError
     QString text;
 };
 
+// Who may read a written file: as the folder's defaults allow, or its owner alone (files that carry a
+// password).
+enum class FileAccess
+{
+    Default,
+    OwnerOnly
+};
+
 // Writes bytes as the complete new contents of path: into a temporary file beside it, renamed over
 // the target only once every write and the flush succeeded; the size on disk is checked after. A
 // full disk is therefore never taken for success, and on failure the old file stays as it was.
-[[nodiscard]] std::optional<FileError> writeWholeFile(const QString& path, const QByteArray& bytes);
+[[nodiscard]] std::optional<FileError> writeWholeFile(const QString& path, const QByteArray& bytes,
+                                                      FileAccess access = FileAccess::Default);
 
 // Checks a file written elsewhere (a temporary file made by a library) before it is put in place:
 // it must exist as a regular file of at least minimumSize bytes.

@@ -28,6 +28,26 @@ std::optional<QDate> parseMonth(const QString& text)
     return d;
 }
 
+std::optional<QDate> parseTypedDate(const QString& text)
+{
+    static const QRegularExpression re(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})$"));
+    const auto m = re.match(text.trimmed());
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    return d.isValid() ? std::optional<QDate>(d) : std::nullopt;
+}
+
+std::optional<QDate> parseTypedMonth(const QString& text)
+{
+    static const QRegularExpression re(QStringLiteral("^(\\d{4})-(\\d{1,2})$"));
+    const auto m = re.match(text.trimmed());
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), 1);
+    return d.isValid() ? std::optional<QDate>(d) : std::nullopt;
+}
+
 namespace {
 
 std::optional<QDate> storedDate(const QVariant& stored)

@@ -1,10 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <QDate>
 #include <QString>
 #include <QVariant>
-
-#include <optional>
 
 namespace zcps::dates {
 
@@ -12,6 +11,10 @@ namespace zcps::dates {
 [[nodiscard]] std::optional<QDate> parseDate(const QString& text);
 // DATETIME6 fields: "YYYY-MM"; stored as the first day of that month.
 [[nodiscard]] std::optional<QDate> parseMonth(const QString& text);
+// Typed dates: one- or two-digit month and day ("1996-6-5" is 1996-06-05), a real calendar date.
+[[nodiscard]] std::optional<QDate> parseTypedDate(const QString& text);
+// Typed months: "1996-6" or "1996-06", as the first day of that month.
+[[nodiscard]] std::optional<QDate> parseTypedMonth(const QString& text);
 
 // Stored value (ISO text, or a date) shown as "YYYY-MM-DD" / "YYYY-MM"; empty for Null or empty.
 // Text that is not a date is shown trimmed as it stands.

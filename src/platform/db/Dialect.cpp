@@ -33,6 +33,10 @@ public:
         return QStringLiteral("strftime('%Y-%m-%d %H:%M:%S','now','localtime')");
     }
     QStringList prelude() const override { return {}; }
+    QString joinedText(const QString& expression, const QString& separator) const override
+    {
+        return QStringLiteral("group_concat(%1, '%2')").arg(expression, separator);
+    }
     // SQLite locks the whole file; IMMEDIATE takes the write lock at once instead of at the first write.
     QStringList beginWithWriteLock(const QString&) const override
     {
@@ -71,6 +75,10 @@ public:
         return QStringLiteral("to_char(localtimestamp, 'YYYY-MM-DD HH24:MI:SS')");
     }
     QStringList prelude() const override { return {QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext")}; }
+    QString joinedText(const QString& expression, const QString& separator) const override
+    {
+        return QStringLiteral("string_agg(%1, '%2')").arg(expression, separator);
+    }
     QString returningRid() const override { return QStringLiteral(" RETURNING RID"); }
     QStringList beginWithWriteLock(const QString& table) const override
     {

@@ -39,6 +39,8 @@ public:
     // that what it reads there (the highest number, say) stays true until it commits; other
     // writers wait. Readers are not held up.
     [[nodiscard]] virtual QStringList beginWithWriteLock(const QString& table) const = 0;
+    // An aggregate joining the texts of a group with the separator (a literal without quotes in it).
+    [[nodiscard]] virtual QString joinedText(const QString& expression, const QString& separator) const = 0;
     // Appended to an INSERT so that it yields the new RID as its one row; empty where lastInsertId works.
     [[nodiscard]] virtual QString returningRid() const = 0;
 

@@ -118,8 +118,10 @@ void Application::endAfterSignal()
             continue;
         try {
             bool done = false;
-            if (!QMetaObject::invokeMethod(window, "commitPendingEdits", Qt::DirectConnection,
-                                           Q_RETURN_ARG(bool, done)))
+            // Asked only of windows that have it, so the others leave no warning in the output.
+            const bool hasCommit = window->metaObject()->indexOfMethod("commitPendingEdits()") >= 0;
+            if (!hasCommit || !QMetaObject::invokeMethod(window, "commitPendingEdits", Qt::DirectConnection,
+                                                         Q_RETURN_ARG(bool, done)))
                 LeaveValidator::validateFocused(window);
         } catch (...) {
             // Ending anyway: what could not be written is lost, as it would be at once without us.

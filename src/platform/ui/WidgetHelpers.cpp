@@ -1,12 +1,16 @@
 #include "ui/WidgetHelpers.h"
 
 #include <algorithm>
+#include <QDialog>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTextEdit>
@@ -168,6 +172,30 @@ void stackWindowFrame(QWidget* window, QMenuBar* menuBar, QWidget* toolBar, QWid
     layout->addWidget(toolBar);
     layout->addWidget(body, 1);
     layout->addWidget(statusBar);
+}
+
+SettingsDialogParts layOutSettingsDialog(QDialog* dialog, const char* frameName, QWidget* content)
+{
+    SettingsDialogParts parts;
+    parts.frame = new QGroupBox(QStringLiteral("设  置"), dialog);
+    parts.frame->setObjectName(QLatin1String(frameName));
+    auto* frameLayout = new QVBoxLayout(parts.frame);
+    frameLayout->addWidget(content);
+    parts.save = new QPushButton(QStringLiteral("保存"), dialog);
+    parts.save->setObjectName(QStringLiteral("SupBtnSave"));
+    parts.giveUp = new QPushButton(QStringLiteral("返回"), dialog);
+    parts.giveUp->setObjectName(QStringLiteral("SupBtnReturn"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (QPushButton* button : {parts.save, parts.giveUp}) {
+        button->setAutoDefault(false);
+        buttons->addWidget(button);
+    }
+    auto* layout = new QVBoxLayout(dialog);
+    layout->addWidget(parts.frame, 1);
+    layout->addLayout(buttons);
+    QObject::connect(parts.giveUp, &QPushButton::clicked, dialog, &QDialog::reject);
+    return parts;
 }
 
 } // namespace zcps::ui

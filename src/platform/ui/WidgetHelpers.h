@@ -1,8 +1,11 @@
 #pragma once
 
+class QDialog;
+class QGroupBox;
 class QLineEdit;
 class QMenuBar;
 class QPlainTextEdit;
+class QPushButton;
 class QSplitter;
 class QStatusBar;
 class QString;
@@ -40,5 +43,16 @@ void makeTopmost(QWidget* window);
 // height left, and its status bar.
 void stackWindowFrame(QWidget* window, QMenuBar* menuBar, QWidget* toolBar, QWidget* body,
                       QStatusBar* statusBar);
+
+// A settings dialog: the frame "设  置" (object name frameName) around the content, taking the
+// height, and below it on the right the buttons "保存" (SupBtnSave) and "返回" (SupBtnReturn, which
+// closes the dialog unchanged).
+struct SettingsDialogParts
+{
+    QGroupBox* frame = nullptr;
+    QPushButton* save = nullptr;
+    QPushButton* giveUp = nullptr;
+};
+SettingsDialogParts layOutSettingsDialog(QDialog* dialog, const char* frameName, QWidget* content);
 
 } // namespace zcps::ui

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "db/Connection.h"
+#include "judging/VoteFile.h"
+#include "judging/Votes.h"
+#include "panel/EvaluationKind.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+namespace zcps::judging {
+
+// The ballot rows of one evaluation side and the account's submitted mark. A judge's ballots are
+// known by panel and password; each writer runs in one transaction, so a judge is never marked as
+// submitted with ballots missing, and a refused write leaves the ballots as they were. Failures
+// of the database throw db::DbError.
+class BallotStore
+{
+public:
+    BallotStore(db::Connection& connection, const panel::EvaluationKind& kind);
+
+    // Writes one ballot per vote (new, or replacing the judge's earlier ballot on the candidate),
+    // then sets BallotSign "1" on the account found by panel, user name and password. False, with
+    // nothing written, when no such account exists.
+    [[nodiscard]] bool submit(int senateId, const QString& userName, const QString& password,
+                              const QList<Vote>& votes);
+
+    // Deletes the judge's ballots of the panel, inserts the records as they stand (their own panel
+    // and password), then sets BallotSign "1" on the account found by panel and password. False,
+    // with nothing changed, when no such account exists; a record whose panel is not a number
+    // throws and changes nothing.
+    [[nodiscard]] bool replaceJudgeBallots(int senateId, const QString& password,
+                                           const QList<VoteRecord>& records);
+
+    // The judge's stored Result by person id.
+    [[nodiscard]] QHash<QString, QString> judgeBallots(int senateId, const QString& password);
+
+private:
+    void upsert(const QVariant& senateId, const QString& a0100, const QString& result,
+                const QString& password, const QString& state);
+
+    db::Connection& m_connection;
+    const panel::EvaluationKind& m_kind;
+};
+
+} // namespace zcps::judging

@@ -1,0 +1,30 @@
+#include "meeting/console/PanelCodes.h"
+
+#include "judging/CandidateList.h"
+
+namespace zcps::meeting {
+
+QStringList PanelCodes::split(const QString& codeList)
+{
+    // The same codes as the judges' screens list.
+    return judging::CandidateList::splitCodes(codeList);
+}
+
+QString PanelCodes::orCondition(const QString& codeList, const QString& joinText)
+{
+    if (codeList.size() <= 4)
+        return codeList;
+    return split(codeList).join(joinText);
+}
+
+QString PanelCodes::inCondition(const QString& column, const QStringList& codes)
+{
+    if (codes.isEmpty())
+        return QStringLiteral("1 = 0");
+    QStringList marks;
+    for (qsizetype i = 0; i < codes.size(); ++i)
+        marks << QStringLiteral("?");
+    return QStringLiteral("%1 IN (%2)").arg(column, marks.join(QStringLiteral(", ")));
+}
+
+} // namespace zcps::meeting

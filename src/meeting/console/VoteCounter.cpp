@@ -1,0 +1,137 @@
+#include "meeting/console/VoteCounter.h"
+
+#include "db/Connection.h"
+#include "db/Dates.h"
+#include "meeting/console/MeetingInfo.h"
+#include "meeting/console/PanelCodes.h"
+#include "meeting/console/PassRule.h"
+#include "meeting/console/PreparedStatement.h"
+
+#include <array>
+#include <QHash>
+#include <QSqlQuery>
+
+namespace zcps::meeting {
+
+VoteCounter::VoteCounter(db::Connection& connection, const panel::EvaluationKind& kind)
+    : m_connection(connection), m_kind(kind)
+{}
+
+QString VoteCounter::refusalText(int notVoted)
+{
+    return QStringLiteral("现还有【%1】人未完成投票工作！").arg(notVoted);
+}
+
+void VoteCounter::begin()
+{
+    // One snapshot for the submissions and the ballots: on the server a repeatable read; on a file
+    // the write lock from the start, so no judge writes between the reads.
+    if (m_connection.engine() == db::Engine::Postgres) {
+        m_connection.begin();
+        m_connection.execute(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"));
+    } else {
+        m_connection.beginWithWriteLock(m_kind.ballotTable);
+    }
+}
+
+VoteCounter::Outcome VoteCounter::CountVotes(const MeetingInfo& meeting, const QDate& today,
+                                             const Progress& progress)
+{
+    struct Guard
+    {
+        db::Connection& c;
+        bool done = false;
+        ~Guard()
+        {
+            if (!done) {
+                try {
+                    c.rollback();
+                } catch (...) {
+                }
+            }
+        }
+    };
+    begin();
+    Guard guard{m_connection};
+    Outcome outcome;
+
+    const int voted =
+        m_connection
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE SenateId = ? AND BallotSign = '1'")
+                        .arg(m_kind.accountTable),
+                    {meeting.panel})
+            .toInt();
+    outcome.notVoted = meeting.judges - voted;
+    if (outcome.notVoted != 0) {
+        outcome.status = Outcome::Status::Refused;
+        return outcome;
+    }
+
+    const QStringList codes = PanelCodes::split(meeting.codeList);
+    QVariantList codeParams;
+    for (const QString& code : codes)
+        codeParams << code;
+    QList<qint64> rows;
+    QStringList persons;
+    {
+        QSqlQuery q = m_connection.query(
+            QStringLiteral("SELECT RID, A0100 FROM %1 WHERE %2 ORDER BY RID")
+                .arg(m_kind.candidateTable, PanelCodes::inCondition(m_kind.candidateCodeColumn, codes)),
+            codeParams);
+        while (q.next()) {
+            rows << q.value(0).toLongLong();
+            persons << q.value(1).toString();
+        }
+    }
+    if (rows.isEmpty()) {
+        outcome.status = Outcome::Status::NoCandidates;
+        return outcome;
+    }
+
+    // Agree, disagree and abstain per candidate; person ids compare without regard to case, as
+    // the database compares them.
+    QHash<QString, std::array<int, 3>> tallies;
+    {
+        QSqlQuery q = m_connection.query(
+            QStringLiteral("SELECT b.A0100, b.Result, COUNT(*) FROM %1 b WHERE b.SenateID = ? "
+                           "AND b.Result IN ('1', '2', '3') "
+                           "AND b.password IN (SELECT l.password FROM %2 l WHERE l.SenateId = ?) "
+                           "GROUP BY b.A0100, b.Result")
+                .arg(m_kind.ballotTable, m_kind.accountTable),
+            {meeting.panel, meeting.panel});
+        while (q.next()) {
+            const int result = q.value(1).toString().trimmed().toInt();
+            auto& tally = tallies[q.value(0).toString().toLower()];
+            if (tally.size() == 3 && result >= 1 && result <= 3)
+                tally[size_t(result - 1)] += q.value(2).toInt();
+        }
+    }
+
+    const bool merit = !m_kind.countDateColumn.isEmpty();
+    const QString update =
+        merit
+            ? QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ?, %4 = ?, %5 = ?, %6 = ?, %7 = ? WHERE RID = ?")
+                  .arg(m_kind.candidateTable, m_kind.agreeColumn, m_kind.disagreeColumn, m_kind.abstainColumn,
+                       m_kind.countDateColumn, m_kind.judgesColumn, m_kind.resultColumn)
+            : QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ?, %4 = ?, %5 = ?, %6 = ? WHERE RID = ?")
+                  .arg(m_kind.candidateTable, m_kind.agreeColumn, m_kind.disagreeColumn, m_kind.abstainColumn,
+                       m_kind.judgesColumn, m_kind.resultColumn);
+    const QString date = dates::toStorage(today);
+    PreparedStatement statement(m_connection, update);
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const std::array<int, 3> tally = tallies.value(persons.at(i).toLower(), {0, 0, 0});
+        QVariantList params{QString::number(tally[0]), QString::number(tally[1]), QString::number(tally[2])};
+        if (merit)
+            params << date;
+        params << meeting.judges << PassRule::decision(tally[0], meeting.judges) << rows.at(i);
+        statement.run(params);
+        if (progress)
+            progress(int(i + 1), int(rows.size()));
+    }
+    m_connection.commit();
+    guard.done = true;
+    outcome.candidates = int(rows.size());
+    return outcome;
+}
+
+} // namespace zcps::meeting

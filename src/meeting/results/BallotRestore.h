@@ -1,0 +1,43 @@
+#pragma once
+
+#include "panel/EvaluationKind.h"
+
+#include <QString>
+
+namespace zcps::db {
+class Connection;
+}
+
+namespace zcps::meeting {
+
+// Replaces one judge's ballots of a panel by the records of a vote file and marks the judge as
+// submitted. The whole file is read and checked before anything changes, and the replacement runs
+// in one transaction, so a missing, foreign or broken file keeps the judge's earlier ballots.
+class BallotRestore
+{
+public:
+    enum class Outcome
+    {
+        Restored, // every record replaced the ballots; the judge is marked
+        Cut,      // the file ended inside a record: its complete records replaced the ballots, no mark
+        NotFound, // the file cannot be opened
+        Foreign,  // a record of another panel or judge
+        Broken,   // a result outside 1-3, a candidate twice, or no such judge: errorText says which
+    };
+    struct Result
+    {
+        Outcome outcome = Outcome::Restored;
+        QString errorText;
+    };
+
+    BallotRestore(db::Connection& connection, const panel::EvaluationKind& kind);
+
+    // Database errors throw db::DbError with nothing changed.
+    Result restore(int panel, const QString& password, const QString& path);
+
+private:
+    db::Connection& m_connection;
+    const panel::EvaluationKind& m_kind;
+};
+
+} // namespace zcps::meeting

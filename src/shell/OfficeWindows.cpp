@@ -8,6 +8,7 @@
 #include "lists/ListWindows.h"
 #include "listtools/QuerySchemes.h"
 #include "meeting/MeetingWindows.h"
+#include "meeting/ballots/BallotWindows.h"
 #include "panel/PanelWindows.h"
 #include "records/RecordWindows.h"
 #include "sheets/CandidateSheets.h"
@@ -41,6 +42,7 @@ void installOfficeWindows()
         return exchange::sendDiscourseToBs(session);
     };
     meeting::registerMeetingWindows(factories);
+    meeting::registerBallotWindows(factories);
 }
 
 QWidget* createMainWindow(Session& session, startup::WorkMode mode)

@@ -61,6 +61,9 @@ TEST_P(OfficeWindowsTest, each_installed_factory_opens_the_window_of_its_name)
         QStringLiteral("Frm_ZCPS_ZCPS"), QStringLiteral("Frm_ZCPY_PYPS"),
         QStringLiteral("Frm_Data_RS"), QStringLiteral("Frm_ZCPY_TPData_RS"),
         QStringLiteral("Frm_ZCPS_EditPsResult"), QStringLiteral("Frm_ZCPY_EditPsResult"),
+        QStringLiteral("Frm_ZCPS_PrintTicket"), QStringLiteral("Frm_ZCPS_PrintTickets"),
+        QStringLiteral("Frm_ZCPY_PrintTicket"), QStringLiteral("Frm_ZCPS_Affiche"),
+        QStringLiteral("Frm_ZCPY_Affiche"),
     };
     // The meeting consoles open on the current meeting only.
     for (const char* side : {"ZC", "PY"}) {

@@ -525,6 +525,112 @@ std::vector<std::pair<QString, ReportWorkbook>> rosterTemplates()
                                                                {"联系电话", "LinkTelephone", 70}})}};
 }
 
+// A ballot: title, the key-code line, two heading rows and the template row whose annotations
+// name the fields of each candidate row (candidate rows start at row 5; the title ballot's column 4
+// is the evaluation number). Each vote gets a tick column, which the data sheet fills with counts.
+struct BallotColumn
+{
+    QString caption;
+    QString field;
+    double width;
+};
+
+ReportWorkbook ballot(const QString& title, const QString& keyCaption, const QString& placeholder,
+                      const QList<BallotColumn>& columns, const QString& honourTitleCell)
+{
+    const int last = int(columns.size());
+    ReportSheet sheet(title, last, 5);
+    sheet.fontSize = 10.5;
+    sheet.showRowLabels = false;
+    sheet.showColumnLabels = false;
+    sheet.page.marginLeft = 12;
+    sheet.page.marginRight = 12;
+    for (int c = 1; c <= last; ++c)
+        sheet.setColumnWidth(c, columns.at(c - 1).width);
+    const auto put = [&](int col, int row, const QString& text, int alignment, bool border, bool fixed) {
+        ReportCell& cell = *sheet.cell(col, row);
+        cell.text = text;
+        cell.fixed = fixed;
+        cell.style.alignment = alignment;
+        cell.style.border = border;
+    };
+
+    sheet.setRowHeight(1, 34);
+    put(1, 1, title, kCentre, false, true);
+    sheet.cell(1, 1)->style.fontSize = 16;
+    sheet.cell(1, 1)->style.bold = true;
+    sheet.merge({1, 1, last, 1});
+
+    sheet.setRowHeight(2, 22);
+    put(1, 2, keyCaption, align::Right | align::Middle, false, true);
+    put(2, 2, {}, kLeft, false, false);
+    sheet.cell(2, 2)->annotation = placeholder;
+    sheet.merge({2, 2, 4, 2});
+    if (!honourTitleCell.isEmpty()) {
+        put(5, 2, {}, kLeft, false, false);
+        sheet.cell(5, 2)->annotation = honourTitleCell;
+        sheet.merge({5, 2, last, 2});
+    }
+
+    sheet.setRowHeight(3, 20);
+    sheet.setRowHeight(4, 20);
+    const int votes = 3;
+    const int firstVote = last - votes + 1;
+    for (int c = 1; c < firstVote; ++c) {
+        for (int r = 3; r <= 4; ++r)
+            put(c, r, {}, kCentre, true, true);
+        sheet.cell(c, 3)->text = columns.at(c - 1).caption;
+        sheet.cell(c, 3)->style.bold = true;
+        sheet.merge({c, 3, c, 4});
+    }
+    for (int c = firstVote; c <= last; ++c) {
+        put(c, 3, {}, kCentre, true, true);
+        put(c, 4, columns.at(c - 1).caption, kCentre, true, true);
+        sheet.cell(c, 4)->style.bold = true;
+    }
+    sheet.cell(firstVote, 3)->text = QStringLiteral("表决意见（划“√”）");
+    sheet.cell(firstVote, 3)->style.bold = true;
+    sheet.merge({firstVote, 3, last, 3});
+
+    sheet.setRowHeight(5, 24);
+    for (int c = 1; c <= last; ++c) {
+        put(c, 5, {}, kCentre, true, false);
+        sheet.cell(c, 5)->annotation = columns.at(c - 1).field;
+    }
+
+    ReportWorkbook book;
+    book.setSheets({sheet});
+    book.showSheetTabs(0);
+    return book;
+}
+
+std::vector<std::pair<QString, ReportWorkbook>> ballots()
+{
+    return {
+        {QStringLiteral("职务任职资格评审表决票"),
+         ballot(QStringLiteral("职务任职资格评审表决票"), QStringLiteral("学科："), QStringLiteral("[学科]"),
+                {{QStringLiteral("工作单位"), QStringLiteral("B0110"), 150},
+                 {QStringLiteral("姓名"), QStringLiteral("A0101"), 60},
+                 {QStringLiteral("现从事专业"), QStringLiteral("A0164"), 90},
+                 {QStringLiteral("评号"), QStringLiteral("C0145"), 50},
+                 {QStringLiteral("同意"), QStringLiteral("C0105"), 52},
+                 {QStringLiteral("不同意"), QStringLiteral("C0106"), 52},
+                 {QStringLiteral("弃权"), QStringLiteral("C0107"), 52}},
+                {})},
+        // The honour-title ballot reads columns 1, 2, 7 and 8 of the same row.
+        {QStringLiteral("评优参评人员表决票"),
+         ballot(QStringLiteral("评优参评人员表决票"), QStringLiteral("参评称号："), QStringLiteral("[称号]"),
+                {{QStringLiteral("编号"), QStringLiteral("C0144"), 45},
+                 {QStringLiteral("姓名"), QStringLiteral("A0101"), 55},
+                 {QStringLiteral("工作单位"), QStringLiteral("B0110"), 140},
+                 {QStringLiteral("现从事专业"), QStringLiteral("A0164"), 85},
+                 {QStringLiteral("性别"), QStringLiteral("A0107"), 35},
+                 {QStringLiteral("同意"), QStringLiteral("A1304"), 50},
+                 {QStringLiteral("不同意"), QStringLiteral("A1305"), 50},
+                 {QStringLiteral("弃权"), QStringLiteral("A1306"), 50}},
+                QStringLiteral("[荣誉称号评审名称]"))}};
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -543,6 +649,8 @@ int main(int argc, char** argv)
         auto books = statisticsTables();
         for (auto& roster : rosterTemplates())
             books.push_back(std::move(roster));
+        for (auto& entry : ballots())
+            books.push_back(std::move(entry));
         for (const auto& [name, book] : books) {
             const QString path = QDir(folder).filePath(name + QStringLiteral(".sheet.json"));
             book.save(path);

@@ -5,11 +5,12 @@
 #include "startup/Frm_Grb_Login.h"
 #include "startup/Openers.h"
 #include "ui/Application.h"
+#include "ui/Ui.h"
 
 int main(int argc, char** argv)
 {
     zcps::ui::Application app(argc, argv);
-    zcps::ui::Application::setApplicationDisplayName(QStringLiteral("教师职称评审系统"));
+    zcps::ui::setDefaultTitle(QStringLiteral("教师职称评审系统"));
     zcps::sheets::installSummaryPrint();
     zcps::exchange::installPackageSend();
     // The login leads on to the applicant's record editor, in personal mode.

@@ -1,10 +1,11 @@
 #include "judging/Frm_PS_Login.h"
 #include "ui/Application.h"
+#include "ui/Ui.h"
 
 int main(int argc, char** argv)
 {
     zcps::ui::Application app(argc, argv);
-    zcps::ui::Application::setApplicationDisplayName(QStringLiteral("教师职称评审系统"));
+    zcps::ui::setDefaultTitle(QStringLiteral("教师职称评审系统"));
     auto* login = new zcps::judging::Frm_PS_Login;
     login->setAttribute(Qt::WA_DeleteOnClose);
     login->show();

@@ -4,11 +4,12 @@
 #include "shell/OfficeWindows.h"
 #include "startup/Frm_Login.h"
 #include "ui/Application.h"
+#include "ui/Ui.h"
 
 int main(int argc, char** argv)
 {
     zcps::ui::Application app(argc, argv);
-    zcps::ui::Application::setApplicationDisplayName(QStringLiteral("教师职称评审系统"));
+    zcps::ui::setDefaultTitle(QStringLiteral("教师职称评审系统"));
     // Record editors opened from the office's lists print and send as the applicant's do.
     zcps::sheets::installSummaryPrint();
     zcps::exchange::installPackageSend();

@@ -144,6 +144,24 @@ void reportException(const std::exception_ptr& error)
     }
 }
 
+namespace {
+QString& defaultTitleStore()
+{
+    static QString title = QStringLiteral("教师职称评审系统");
+    return title;
+}
+} // namespace
+
+void setDefaultTitle(const QString& title)
+{
+    defaultTitleStore() = title;
+}
+
+QString defaultTitle()
+{
+    return defaultTitleStore();
+}
+
 void quitProgram()
 {
     QCoreApplication::exit(0);

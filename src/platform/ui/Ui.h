@@ -117,6 +117,11 @@ struct ErrorParts
 };
 [[nodiscard]] ErrorParts describeError(const std::exception_ptr& error);
 
+// The caption of a message box that names none, as the system's own title. Not Qt's application
+// display name: the window system would append that to every window's caption.
+void setDefaultTitle(const QString& title);
+[[nodiscard]] QString defaultTitle();
+
 // Ends the program at once, as the logins' "exit" buttons do.
 void quitProgram();
 

@@ -16,7 +16,7 @@ namespace {
 // A box without a caption of its own shows the application's title.
 QString titleOrApplication(const QString& title)
 {
-    return title.isEmpty() ? QApplication::applicationDisplayName() : title;
+    return title.isEmpty() ? defaultTitle() : title;
 }
 
 QMessageBox::Icon toQt(Icon icon)

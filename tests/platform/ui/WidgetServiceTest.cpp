@@ -68,7 +68,7 @@ TEST(WidgetService, message_box_shows_title_text_buttons_and_default)
                                           ui::Buttons::YesNo, ui::Button::No);
 
     EXPECT_EQ(answer, ui::Button::Yes);
-    EXPECT_EQ(title, QApplication::applicationDisplayName());
+    EXPECT_EQ(title, ui::defaultTitle());
     EXPECT_EQ(text, QStringLiteral("是否保存<修改>？"));
     EXPECT_EQ(defaultText, QStringLiteral("否(&N)"));
     EXPECT_EQ(buttons.size(), 2);

@@ -3,8 +3,12 @@
 //   zcps-rehearsal check SERVER DB JUDGES CANDIDATES   exit 0 when every judge's ballots are stored
 //                                                      once, every judge marked as submitted and none
 //                                                      as logged in
-//   zcps-rehearsal judge SERVER DB N FOLDER            judge N's client, its program folder FOLDER:
-//                                                      logs in, votes on every candidate, submits
+//   zcps-rehearsal judge SERVER DB N FOLDER [RELEASE]  judge N's client, its program folder FOLDER:
+//                                                      logs in, votes on every candidate, submits;
+//                                                      with RELEASE it prints "held" once the vote
+//                                                      file is written and submits when RELEASE exists
+//   zcps-rehearsal resubmit SERVER DB N FOLDER         judge N after a failed submit: a fresh session
+//                                                      submits the votes of the vote file in FOLDER
 //   zcps-rehearsal count SERVER DB JUDGES CANDIDATES   the console's count, checked against the ballots
 //   zcps-rehearsal drop SERVER DB
 #include "app/Session.h"
@@ -28,6 +32,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QThread>
 
 using namespace zcps;
 
@@ -52,9 +57,35 @@ void printMessages(const QString& judge, const QStringList& messages)
         std::fprintf(stderr, "%s: %s\n", qUtf8Printable(judge), qUtf8Printable(m));
 }
 
+// The judge's ballots, then leaving gives the login back, with the judging form's message when the
+// server fails: 0 when stored, 3 when the submit failed, 1 when the account is gone.
+int submitAndLeave(db::Connection& connection, int senateId, const QString& user, const QString& password,
+                   const judging::VoteDictionary& votes)
+{
+    const panel::EvaluationKind& kind = panel::EvaluationKind::title();
+    try {
+        judging::BallotStore store(connection, kind);
+        if (!store.submit(senateId, user, password, votes.votes())) {
+            std::fprintf(stderr, "%s: the account is gone\n", qUtf8Printable(user));
+            return 1;
+        }
+        connection.execute(
+            QStringLiteral(
+                "UPDATE %1 SET EnterSign = '0' WHERE SenateId = ? AND UserName = ? AND PassWord = ?")
+                .arg(kind.accountTable),
+            {senateId, user, password});
+    } catch (const db::DbError& e) {
+        printMessages(user,
+                      {ui::errorWithLabels(QStringLiteral("系统生错误，数据提交失败"), e.code(), e.text())});
+        return 3;
+    }
+    std::printf("%s: %lld votes submitted\n", qUtf8Printable(user), static_cast<long long>(votes.size()));
+    return 0;
+}
+
 // One judge's client from login to leaving, as the judging form does it: 0 when the ballots are
 // stored, 3 when the submit failed (the votes stay in the vote file), 1 for anything else.
-int judge(const QString& server, const QString& dbName, int n, const QString& folder)
+int judge(const QString& server, const QString& dbName, int n, const QString& folder, const QString& release)
 {
     // Each judge's client has a program folder of its own, as on its own machine: its login file
     // and vote file.
@@ -90,24 +121,39 @@ int judge(const QString& server, const QString& dbName, int n, const QString& fo
         std::fprintf(stderr, "%s: the vote file was not written\n", qUtf8Printable(user));
         return 1;
     }
-    try {
-        judging::BallotStore store(session.MainConnection, kind);
-        if (!store.submit(login.senateId, user, password, votes.votes())) {
-            std::fprintf(stderr, "%s: the account is gone\n", qUtf8Printable(user));
-            return 1;
-        }
-        // Leaving gives the login back.
-        session.MainConnection.execute(
-            QStringLiteral(
-                "UPDATE %1 SET EnterSign = '0' WHERE SenateId = ? AND UserName = ? AND PassWord = ?")
-                .arg(kind.accountTable),
-            {login.senateId, user, password});
-    } catch (const db::DbError& e) {
-        printMessages(user, {ui::errorWithLabels(QStringLiteral("系统发生错误"), e.code(), e.text())});
-        return 3;
+    if (!release.isEmpty()) {
+        std::printf("%s: held\n", qUtf8Printable(user));
+        std::fflush(stdout);
+        // The caller's timeout bounds the wait.
+        while (!QFile::exists(release))
+            QThread::msleep(50);
     }
-    std::printf("%s: %lld votes submitted\n", qUtf8Printable(user), static_cast<long long>(votes.size()));
-    return 0;
+    return submitAndLeave(session.MainConnection, login.senateId, user, password, votes);
+}
+
+// Judge n once the server is back: the votes come from the vote file the failed submit left, and a
+// fresh session submits them.
+int resubmit(const QString& server, const QString& dbName, int n, const QString& folder)
+{
+    qputenv("ZCPS_HOME", QFile::encodeName(folder));
+    const QString user = rehearsal::judgeUserName(n);
+    const auto contents = judging::VoteFile::read(judging::VoteFile::backupPath());
+    if (!contents || contents->cut || contents->records.isEmpty()) {
+        std::fprintf(stderr, "%s: no complete vote file\n", qUtf8Printable(user));
+        return 1;
+    }
+    judging::VoteDictionary votes;
+    for (const judging::VoteRecord& r : contents->records)
+        votes.set(r.a0100, r.result.toInt() - 1);
+    const judging::VoteRecord& first = contents->records.constFirst();
+    db::Connection connection;
+    try {
+        connection.open(server, dbName);
+    } catch (const db::DbError& e) {
+        std::fprintf(stderr, "%s: %s\n", qUtf8Printable(user), qUtf8Printable(e.text()));
+        return 1;
+    }
+    return submitAndLeave(connection, first.senateId.toInt(), user, first.password, votes);
 }
 
 void printDifferences(const char* what, const QList<rehearsal::CandidateFigures>& figures,
@@ -167,18 +213,20 @@ int main(int argc, char** argv)
     static const QRegularExpression plainName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     const bool counted =
         mode == QLatin1String("setup") || mode == QLatin1String("check") || mode == QLatin1String("count");
-    const bool judging = mode == QLatin1String("judge");
+    const bool judging = mode == QLatin1String("judge") || mode == QLatin1String("resubmit");
     if (server.isEmpty() || !plainName.match(dbName).hasMatch() ||
         (counted && (judges <= 0 || candidates <= 0)) ||
         (judging && (judges <= 0 || args.value(4).isEmpty())) ||
         (!counted && !judging && mode != QLatin1String("drop"))) {
         std::fputs("usage: zcps-rehearsal setup|check|count SERVER DB JUDGES CANDIDATES | judge SERVER DB N "
-                   "FOLDER | drop SERVER DB\n",
+                   "FOLDER [RELEASE] | resubmit SERVER DB N FOLDER | drop SERVER DB\n",
                    stderr);
         return 2;
     }
+    if (mode == QLatin1String("resubmit"))
+        return resubmit(server, dbName, judges, args.value(4));
     if (judging)
-        return judge(server, dbName, judges, args.value(4));
+        return judge(server, dbName, judges, args.value(4), args.value(5));
     try {
         if (mode == QLatin1String("drop")) {
             db::Connection admin;

@@ -1,14 +1,18 @@
 #include "judging/BallotStore.h"
 #include "judging/VoteFile.h"
 #include "meeting/console/Frm_ZCPS_ZCPS.h"
+#include "meeting/notices/NoticeBuilder.h"
 #include "meeting/results/Frm_Data_RS.h"
 #include "meeting/results/Frm_ZCPS_EditPsResult.h"
 #include "MeetingFixture.h"
+#include "rtf/RtfWriter.h"
 
 #include <gtest/gtest.h>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTreeWidget>
 
 namespace zcps::meeting::test {
@@ -20,17 +24,39 @@ class MeetingEndToEndTest : public MeetingTest
 {
 };
 
+// The text of an RTF file as far as the notice needs it: its \uN characters decoded.
+QString rtfText(const QByteArray& rtf)
+{
+    static const QRegularExpression unicode(QStringLiteral(R"(\\u(-?\d+)\?)"));
+    QString text = QString::fromLatin1(rtf);
+    QString decoded;
+    qsizetype from = 0;
+    for (const QRegularExpressionMatch& m : unicode.globalMatch(text)) {
+        decoded += text.mid(from, m.capturedStart() - from);
+        decoded += QChar(static_cast<char16_t>(m.captured(1).toInt()));
+        from = m.capturedEnd();
+    }
+    return decoded + text.mid(from);
+}
+
 // Five judges vote on ten candidates (four submit at their own clients, the fifth is restored by
-// the office from its vote file); the console counts; the result editor changes one result.
+// the office from its vote file); the console counts; the result editor changes one result; the
+// title notice lists the passed candidates under their units and goes out as RTF.
 TEST_P(MeetingEndToEndTest, judges_vote_the_office_counts_and_corrects_one_result)
 {
     constexpr int kJudges = 5;
-    constexpr int kCandidates = 10;
+    constexpr int kCandidates = 12;
     addJudges(Title, kJudges);
+    for (const auto& [code, name] : {std::pair{"0101", "第一中学"}, std::pair{"0102", "第二中学"}})
+        insertRow(
+            db(), QStringLiteral("sr_PS_Department"),
+            {{"CodeID", "UN"}, {"Code", code}, {"Description", QString::fromUtf8(name)}, {"PPtr", "01"}});
     QStringList ids;
     for (int i = 0; i < kCandidates; ++i) {
         ids << QStringLiteral("P%1").arg(i, 2, 10, QLatin1Char('0'));
         addTitle(ids.last(), QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("0101"));
+        db().execute(QStringLiteral("UPDATE A001A001 SET B0110 = ? WHERE A0100 = ?"),
+                     {i % 2 ? QStringLiteral("0102") : QStringLiteral("0101"), ids.last()});
     }
     // Candidate i gets agree votes from judges 1 .. i % 6, disagree votes from the others.
     const auto agreeOf = [](int candidate) { return candidate % 6; };
@@ -94,6 +120,33 @@ TEST_P(MeetingEndToEndTest, judges_vote_the_office_counts_and_corrects_one_resul
     editor.BtnSave_Click();
     expected[4][1] = QStringLiteral("02");
     EXPECT_EQ(results(), expected);
+
+    // Passed now: P05 and P11 of the second school, P10 of the first; P04 no longer.
+    const auto lists = NoticeBuilder::read(db(), NoticeGrouping::TitleByUnit, QStringLiteral("0101:0102"));
+    ASSERT_TRUE(lists);
+    const QString text = NoticeBuilder::text(*lists, NoticeGrouping::TitleByUnit, 2026);
+    const QString blanks(27, QLatin1Char(' '));
+    const QStringList unitLines{QStringLiteral("第一中学") + blanks + QStringLiteral("姓名P10 "),
+                                QStringLiteral("第二中学") + blanks + QStringLiteral("姓名P05 姓名P11 ")};
+    EXPECT_EQ(text.split(QStringLiteral("\r\n")).mid(3), (QStringList{QStringLiteral("第一中学（1人）"),
+                                                                      unitLines[0],
+                                                                      {},
+                                                                      QStringLiteral("第二中学（2人）"),
+                                                                      unitLines[1]}));
+
+    QTextDocument document;
+    NoticeBuilder::setNotice(document, text);
+    const QString notice = dir.filePath(QStringLiteral("notice.rtf"));
+    ASSERT_FALSE(rtf::RtfWriter::write(document, notice));
+    const QString back = rtfText(readFile(notice));
+    for (const QString& line : unitLines)
+        EXPECT_TRUE(back.contains(line)) << back.toStdString();
+    EXPECT_EQ(back.count(QStringLiteral("姓名")), 3);
+    // Where LibreOffice can load RTF, it reads the same lines; elsewhere (no Writer) that part is left out.
+    QString why;
+    const QString office = officeText(notice, why);
+    for (const QString& line : office.isEmpty() ? QStringList{} : unitLines)
+        EXPECT_TRUE(office.contains(line)) << office.toStdString();
 }
 
 ZCPS_ON_BOTH_ENGINES(MeetingEndToEndTest);

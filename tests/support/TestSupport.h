@@ -1,10 +1,9 @@
 #pragma once
 
+#include <ostream>
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
-
-#include <ostream>
 
 // Readable QString / QVariant in assertion messages.
 inline void PrintTo(const QString& s, std::ostream* os)
@@ -32,5 +31,9 @@ namespace zcps::test {
 // file's bytes (empty when it cannot be read).
 void writeFile(const QString& path, const QByteArray& bytes);
 [[nodiscard]] QByteArray readFile(const QString& path);
+
+// The text headless LibreOffice reads from a document, as UTF-8 plain text. Empty where no soffice is
+// installed or it cannot load the file; then why says which.
+[[nodiscard]] QString officeText(const QString& path, QString& why);
 
 } // namespace zcps::test

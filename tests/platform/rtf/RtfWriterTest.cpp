@@ -3,10 +3,6 @@
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
-#include <QDir>
-#include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -64,23 +60,14 @@ TEST(RtfWriterTest, FailedWriteKeepsTheOldFile)
 
 TEST(RtfWriterTest, LibreOfficeReadsTheText)
 {
-    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    if (soffice.isEmpty())
-        GTEST_SKIP() << "no soffice";
     QTemporaryDir dir;
     QTextDocument document;
     const QString path = dir.filePath(QStringLiteral("notice.rtf"));
     ASSERT_FALSE(rtf::RtfWriter::write(*sample(document), path));
-    QProcess office;
-    office.start(soffice,
-                 {QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("profile")),
-                  QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-                  QStringLiteral("txt:Text (encoded):UTF8"), QStringLiteral("--outdir"), dir.path(), path});
-    ASSERT_TRUE(office.waitForFinished(120000));
-    if (!QFile::exists(dir.filePath(QStringLiteral("notice.txt"))))
-        GTEST_SKIP() << "this LibreOffice cannot load RTF (no Writer): "
-                     << office.readAllStandardError().toStdString();
-    const QString text = QString::fromUtf8(test::readFile(dir.filePath(QStringLiteral("notice.txt"))));
+    QString why;
+    const QString text = test::officeText(path, why);
+    if (text.isEmpty())
+        GTEST_SKIP() << why.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("2026年结果 {a\\b}"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("第一中学   张  三")));
 }

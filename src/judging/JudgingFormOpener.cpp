@@ -1,6 +1,7 @@
 #include "judging/JudgingFormOpener.h"
 
 #include "app/Session.h"
+#include "panel/JudgeAccountStore.h"
 #include "ui/Ui.h"
 
 namespace zcps::judging {
@@ -28,11 +29,8 @@ void openJudgingForm(std::shared_ptr<Session> session, panel::Evaluation evaluat
     }
     // Without a judging form nobody would clear the login mark: give it back, so the judge is not
     // locked out once the form is there.
-    const panel::EvaluationKind& kind = panel::EvaluationKind::of(evaluation);
-    session->MainConnection.execute(
-        QStringLiteral("UPDATE %1 SET EnterSign = '0' WHERE SenateId = ? AND UserName = ? AND PassWord = ?")
-            .arg(kind.accountTable),
-        {usenateid, session->LoginUserName, session->LoginPassword});
+    panel::JudgeAccountStore(session->MainConnection, panel::EvaluationKind::of(evaluation))
+        .clearLoginMark(usenateid, session->LoginUserName, session->LoginPassword);
     ui::message(QStringLiteral("评审窗口尚未安装，现在无法进行评审！"), QStringLiteral("提示"),
                 ui::Icon::Information);
 }

@@ -51,6 +51,14 @@ JudgeAccountStore::JudgeAccountStore(db::Connection& connection, const Evaluatio
     : m_connection(connection), m_kind(kind)
 {}
 
+int JudgeAccountStore::clearLoginMark(int panel, const QString& userName, const QString& password)
+{
+    return m_connection.execute(
+        QStringLiteral("UPDATE %1 SET EnterSign = '0' WHERE SenateId = ? AND username = ? AND password = ?")
+            .arg(m_kind.accountTable),
+        {panel, userName, password});
+}
+
 QList<JudgeAccount> JudgeAccountStore::accounts(int panel) const
 {
     QList<JudgeAccount> list;

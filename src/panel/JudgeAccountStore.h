@@ -41,6 +41,8 @@ public:
     // True while the panel is being voted on: it is current with voting open, or one of its judges
     // is logged in or has submitted.
     [[nodiscard]] bool isVoting(int panel) const;
+    // Clears a judge's login mark, as leaving the judging window does; returns the rows changed.
+    int clearLoginMark(int panel, const QString& userName, const QString& password);
     // Replaces the panel's accounts, each logged out and not submitted, in one transaction.
     void save(int panel, const QList<JudgeAccount>& accounts);
 

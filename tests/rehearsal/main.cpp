@@ -20,6 +20,7 @@
 #include "judging/VoteFile.h"
 #include "meeting/console/MeetingInfo.h"
 #include "meeting/console/VoteCounter.h"
+#include "panel/JudgeAccountStore.h"
 #include "RehearsalData.h"
 #include "schema/DatabaseMaker.h"
 #include "ui/UnattendedService.h"
@@ -69,11 +70,7 @@ int submitAndLeave(db::Connection& connection, int senateId, const QString& user
             std::fprintf(stderr, "%s: the account is gone\n", qUtf8Printable(user));
             return 1;
         }
-        connection.execute(
-            QStringLiteral(
-                "UPDATE %1 SET EnterSign = '0' WHERE SenateId = ? AND UserName = ? AND PassWord = ?")
-                .arg(kind.accountTable),
-            {senateId, user, password});
+        panel::JudgeAccountStore(connection, kind).clearLoginMark(senateId, user, password);
     } catch (const db::DbError& e) {
         printMessages(user,
                       {ui::errorWithLabels(QStringLiteral("系统生错误，数据提交失败"), e.code(), e.text())});

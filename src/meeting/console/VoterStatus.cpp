@@ -2,6 +2,7 @@
 
 #include "db/Connection.h"
 #include "meeting/console/PreparedStatement.h"
+#include "panel/JudgeAccountStore.h"
 
 #include <QSqlQuery>
 
@@ -57,10 +58,7 @@ QList<VoterStatus::Account> VoterStatus::accounts(int panel, int view) const
 
 int VoterStatus::release(int panel, const QString& password, const QString& username)
 {
-    return m_connection.execute(
-        QStringLiteral("UPDATE %1 SET EnterSign = '0' WHERE SenateId = ? AND password = ? AND username = ?")
-            .arg(m_kind.accountTable),
-        {panel, password, username});
+    return panel::JudgeAccountStore(m_connection, m_kind).clearLoginMark(panel, username, password);
 }
 
 QString VoterStatus::dynamicInfo(int judges, const Tick& tick)

@@ -162,6 +162,8 @@ bool report(const char* engine, const Figures& f)
     std::printf("%-10s write %d rows: recordset %8.1f ms   bare %8.1f ms   ratio %.2f (goal <= %.0f) %s\n",
                 engine, kChanged, f.writeRecordset, f.writeBare, write, kWriteGoal,
                 write <= kWriteGoal ? "ok" : "MISSED");
+    // The comparison lines every benchmark prints, one per comparison.
+    std::printf("ratio: %.2f\nratio: %.2f\n", read, write);
     std::fflush(stdout);
     return read <= kReadGoal && write <= kWriteGoal;
 }

@@ -129,6 +129,7 @@ int main(int argc, char** argv)
     std::printf("%-28s %10.1f\n", "SpreadGrid (setText per cell)", median(cellFill));
     std::printf("%-28s %10.1f %18.1f\n", "QStandardItemModel", sf, ss);
     std::printf("%-28s %10.2f %18.2f\n", "ratio grid / standard", gf / sf, gs / ss);
+    std::printf("ratio: %.2f\nratio: %.2f\n", gf / sf, gs / ss);
     const bool ok = gs < 300 && gs <= 3 * ss;
     std::printf("goal (< 300 ms, within 3x): %s\n", ok ? "met" : "NOT met");
     return ok ? 0 : 1;

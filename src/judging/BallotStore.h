@@ -36,9 +36,19 @@ public:
     // The judge's stored Result by person id.
     [[nodiscard]] QHash<QString, QString> judgeBallots(int senateId, const QString& password);
 
+    // One ballot row as written.
+    struct Row
+    {
+        QVariant senateId;
+        QString a0100;
+        QString result;
+        QString password;
+        QString state;
+    };
+
 private:
-    void upsert(const QVariant& senateId, const QString& a0100, const QString& result,
-                const QString& password, const QString& state);
+    // Inserts the rows, each replacing the ballot of the same panel, person and password.
+    void upsertAll(const QList<Row>& rows);
 
     db::Connection& m_connection;
     const panel::EvaluationKind& m_kind;

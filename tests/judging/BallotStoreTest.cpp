@@ -121,6 +121,28 @@ TEST_P(BallotStoreTest, replacing_a_judges_ballots_inserts_the_records_as_they_s
     EXPECT_EQ(ballots(kind).size(), 2u);
 }
 
+TEST_P(BallotStoreTest, many_votes_and_a_ballot_named_twice_keep_one_row_each)
+{
+    const EvaluationKind& kind = EvaluationKind::title();
+    BallotStore store(db(), kind);
+    // More votes than one statement writes.
+    QList<Vote> votes;
+    for (int p = 0; p < 250; ++p)
+        votes.append({QStringLiteral("P%1").arg(p, 3, 10, QLatin1Char('0')), p % 3});
+    ASSERT_TRUE(store.submit(1, QStringLiteral("judge"), QStringLiteral("0001"), votes));
+    const QHash<QString, QString> stored = store.judgeBallots(1, QStringLiteral("0001"));
+    ASSERT_EQ(stored.size(), 250);
+    EXPECT_EQ(stored.value(QStringLiteral("P249")), QStringLiteral("1"));
+    EXPECT_EQ(stored.value(QStringLiteral("P100")), QStringLiteral("2"));
+    // A vote file naming one ballot twice (letter case aside): the later record wins.
+    ASSERT_TRUE(store.replaceJudgeBallots(1, QStringLiteral("0001"),
+                                          {{QStringLiteral("1"), QStringLiteral("A"), QStringLiteral("2"),
+                                            QStringLiteral("0001"), QStringLiteral("2")},
+                                           {QStringLiteral("1"), QStringLiteral("a"), QStringLiteral("3"),
+                                            QStringLiteral("0001"), QStringLiteral("2")}}));
+    EXPECT_EQ(ballots(kind), (std::vector<QVariantList>{row(1, "a", "3", "0001")}));
+}
+
 ZCPS_ON_BOTH_ENGINES(BallotStoreTest);
 
 } // namespace

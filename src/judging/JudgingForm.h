@@ -185,6 +185,11 @@ private:
     // ---- Vote files (B): private members and declarations go here ----
 
     // ---- Submission and leaving (C): private members and declarations go here ----
+    // Writes every vote as the judge's ballot and marks the judge as submitted, all or nothing.
+    void SubmitBallots();
+    // The grid during the submit's questions: the candidates of one vote, then all again.
+    void showSubmitView(const CandidateList::Predicate& filter, int mode);
+    bool m_left = false; // the judge has left: the login mark is cleared and the session ended
 };
 
 } // namespace zcps::judging

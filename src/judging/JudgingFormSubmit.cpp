@@ -1,15 +1,153 @@
+// Submission of the judge's ballots and leaving the judging form.
+
+#include "app/Session.h"
+#include "db/DbError.h"
+#include "judging/BallotStore.h"
 #include "judging/JudgingForm.h"
+#include "panel/JudgeAccountStore.h"
+#include "ui/Ui.h"
+
+#include <QPushButton>
+#include <QTimer>
 
 namespace zcps::judging {
+namespace {
 
-void JudgingForm::CmdSubmit_Click() {}
+const QString& promptTitle()
+{
+    static const QString title = QStringLiteral("提示");
+    return title;
+}
 
-void JudgingForm::cmdExit_Click() {}
+QString countQuestion(qsizetype count, const QString& voteText)
+{
+    return QStringLiteral("当前共有【%1】人投票结果为“%2”，是否继续提交？").arg(count).arg(voteText);
+}
 
-void JudgingForm::mnu_Exit_Click() {}
+} // namespace
+
+void JudgingForm::CmdSubmit_Click()
+{
+    // Before the first fill the dictionary is still empty: submitting then would mark the judge as
+    // done without a single ballot.
+    if (!m_candidates || (m_votes.isEmpty() && !m_candidates->isEmpty())) {
+        ui::message(QStringLiteral("投票数据尚未载入，请稍候再提交！"), promptTitle(), ui::Icon::Information);
+        return;
+    }
+    if (m_kind.isTitle()) {
+        if (!ui::askYesNo(QStringLiteral("确认数据全部提交吗？提交后无法修改投票结果(Y/N)？"), promptTitle()))
+            return;
+        if (!ui::askYesNo(QStringLiteral("现在您要提交投票数据吗？"), promptTitle()))
+            return;
+    }
+    try {
+        bool submit = true;
+        const qsizetype disagree = m_candidates->rows(CandidateList::flagIs(vote::kDisagree)).size();
+        if (disagree > 0) {
+            showSubmitView(CandidateList::flagIs(vote::kDisagree), 1);
+            submit = ui::askYesNo(countQuestion(disagree, vote::texts().at(vote::kDisagree)), promptTitle());
+        }
+        if (submit) {
+            const qsizetype abstain = m_candidates->rows(CandidateList::flagIs(vote::kAbstain)).size();
+            if (abstain > 0) {
+                showSubmitView(CandidateList::flagIs(vote::kAbstain), 2);
+                submit =
+                    ui::askYesNo(countQuestion(abstain, vote::texts().at(vote::kAbstain)), promptTitle());
+            }
+        }
+        if (submit) {
+            ui::message(QStringLiteral("数据进入提交状态！"), promptTitle(), ui::Icon::Information);
+            SubmitBallots();
+        }
+        showSubmitView({}, 0);
+    } catch (...) {
+        const ui::ErrorParts error = ui::describeError(std::current_exception());
+        if (m_kind.isTitle())
+            ui::message(ui::errorWithLabels(QStringLiteral("系统发生错误"), error.code, error.text),
+                        QStringLiteral("系统提示"), ui::Icon::Critical);
+        else
+            ui::message(ui::errorNumberAndText(error.code, error.text), promptTitle(), ui::Icon::Critical);
+    }
+}
+
+void JudgingForm::showSubmitView(const CandidateList::Predicate& filter, int mode)
+{
+    refill(filter, mode);
+    ShowVoteCounts();
+}
+
+void JudgingForm::SubmitBallots()
+{
+    // The auto-save ends with the first submission, whatever its outcome.
+    if (!m_kind.isTitle())
+        Timer2->stop();
+    showWriting(true);
+    Session& s = session();
+    bool submitted = false;
+    try {
+        submitted = BallotStore(s.MainConnection, m_kind)
+                        .submit(usenateid, s.LoginUserName, s.LoginPassword, m_votes.votes());
+        if (!submitted)
+            throw db::DbError(QString(), QStringLiteral("未找到当前评委的帐号，投票数据没有写入"));
+    } catch (...) {
+        showWriting(false);
+        const ui::ErrorParts error = ui::describeError(std::current_exception());
+        // Nothing was written: the judge is still voting and may submit again.
+        ui::message(ui::errorWithLabels(QStringLiteral("系统生错误，数据提交失败"), error.code, error.text),
+                    QStringLiteral("系统提示"), ui::Icon::Critical);
+        return;
+    }
+    showWriting(false);
+    m_storedBallots.reset();
+    const QString done = QStringLiteral("数据已成功提交！");
+    if (m_kind.isTitle()) {
+        ui::message(done, promptTitle(), ui::Icon::Information);
+        CmdSubmit->setEnabled(false);
+    } else {
+        CmdSubmit->setEnabled(false);
+        ui::message(done, promptTitle(), ui::Icon::Information);
+    }
+}
+
+void JudgingForm::cmdExit_Click()
+{
+    close();
+}
+
+void JudgingForm::mnu_Exit_Click()
+{
+    cmdExit_Click();
+}
 
 bool JudgingForm::queryUnload()
 {
+    if (m_left)
+        return true;
+    if (UWorkState == QLatin1String("0") && m_storedBallots) {
+        ui::message(
+            QStringLiteral("在投票过程中不能退出，请继续投票，所有投票工作完成、数据提交后方可退出！"));
+        return false;
+    }
+    Session& s = session();
+    try {
+        panel::JudgeAccountStore(s.MainConnection, m_kind)
+            .clearLoginMark(usenateid, s.LoginUserName, s.LoginPassword);
+    } catch (...) {
+        const ui::ErrorParts error = ui::describeError(std::current_exception());
+        // Whatever failed, it is almost always the network: say so, and let the judge decide.
+        ui::message(ui::errorWithLabels(QStringLiteral("系统发生错误"), error.code,
+                                        QStringLiteral("网络连接中断,请检查网络!")),
+                    QStringLiteral("系统提示"), ui::Icon::Critical);
+        if (!ui::askYesNo(QStringLiteral("确认要退出投票系统吗?"), promptTitle()))
+            return false;
+    }
+    // The judge's session ends with the form: nothing of it may run on.
+    m_left = true;
+    Timer1->stop();
+    Timer2->stop();
+    m_votes.clear();
+    m_storedBallots.reset();
+    s.MainConnection.close();
     return true;
 }
 

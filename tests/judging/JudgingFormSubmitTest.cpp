@@ -1,0 +1,344 @@
+#include "app/Session.h"
+#include "db/Connection.h"
+#include "grid/SpreadGrid.h"
+#include "judging/JudgeLogin.h"
+#include "judging/JudgingForm.h"
+#include "Refuse.h"
+#include "ScriptedUi.h"
+#include "TestDatabase.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QPushButton>
+#include <QTimer>
+
+namespace zcps::judging {
+namespace {
+
+using panel::Evaluation;
+using panel::EvaluationKind;
+using namespace zcps::test;
+
+const QString kFirstQuestion = QStringLiteral("确认数据全部提交吗？提交后无法修改投票结果(Y/N)？");
+const QString kSecondQuestion = QStringLiteral("现在您要提交投票数据吗？");
+const QString kSubmitting = QStringLiteral("数据进入提交状态！");
+const QString kSubmitted = QStringLiteral("数据已成功提交！");
+const QString kStayMessage =
+    QStringLiteral("在投票过程中不能退出，请继续投票，所有投票工作完成、数据提交后方可退出！");
+
+QString disagreeQuestion(int n)
+{
+    return QStringLiteral("当前共有【%1】人投票结果为“不同意”，是否继续提交？").arg(n);
+}
+QString abstainQuestion(int n)
+{
+    return QStringLiteral("当前共有【%1】人投票结果为“弃权”，是否继续提交？").arg(n);
+}
+
+// Notes how many rows the grid shows whenever a question is asked.
+class GridWatchingUi : public ScriptedUi
+{
+public:
+    ui::Button message(const ui::Message& message) override
+    {
+        if (form && message.buttons == ui::Buttons::YesNo)
+            rowsAtQuestion.push_back(form->FpSp->maxRows());
+        return ScriptedUi::message(message);
+    }
+    JudgingForm* form = nullptr;
+    std::vector<int> rowsAtQuestion;
+};
+
+// The demo office: the title and the merit panel 1 are current and open, with the accounts
+// judge/0001 to judge/0003 on each side.
+class JudgingFormSubmitTest : public EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        if (IsSkipped())
+            return;
+        m_db = TestDatabase::withSchema(engine(), true);
+        m_office.MainConnection.open(m_db->dataSource(), m_db->dbName());
+    }
+    db::Connection& office() { return m_office.MainConnection; }
+
+    // Logs judge/password in on the side and runs the form's first fill.
+    std::unique_ptr<JudgingForm> openForm(Evaluation evaluation,
+                                          const QString& password = QStringLiteral("0001"))
+    {
+        const JudgeLoginOutcome login = JudgeLogin::run(
+            {m_db->dataSource(), QStringLiteral("judge"), password, m_db->dbName(), evaluation});
+        EXPECT_TRUE(login.admitted()) << login.message.toStdString();
+        if (!login.admitted())
+            return nullptr;
+        auto form = std::make_unique<JudgingForm>(login.session, evaluation, login.senateId, login.workState);
+        form->show();
+        form->Timer1_Timer();
+        m_ui.form = form.get();
+        return form;
+    }
+    static void vote(JudgingForm& form, int row, int position)
+    {
+        form.FpSp->setComboIndex(1, row, position);
+        form.FpSp_ComboSelChange(1, row, position);
+    }
+    int ballotCount(const EvaluationKind& kind)
+    {
+        return office().scalar(QStringLiteral("select count(*) from %1").arg(kind.ballotTable)).toInt();
+    }
+    QString account(const EvaluationKind& kind, const char* column, const char* password = "0001")
+    {
+        return office()
+            .scalar(QStringLiteral("select COALESCE(%1, '') from %2 where SenateID = 1 and password = ?")
+                        .arg(QLatin1String(column), kind.accountTable),
+                    {QLatin1String(password)})
+            .toString();
+    }
+
+    std::unique_ptr<TestDatabase> m_db;
+    Session m_office;
+    GridWatchingUi m_ui;
+};
+
+TEST_P(JudgingFormSubmitTest, asks_each_sides_questions_and_submits_only_on_yes)
+{
+    using B = ui::Button;
+    struct Case
+    {
+        const char* name;
+        Evaluation side;
+        std::vector<std::pair<int, int>> votes; // grid row, position
+        std::vector<B> answers;
+        QStringList texts;     // every message and question, in order
+        std::vector<int> rows; // grid rows at each question
+        bool submitted;
+    };
+    const Evaluation T = Evaluation::Title;
+    const Evaluation M = Evaluation::Merit;
+    const Case cases[] = {
+        {"title, all agree",
+         T,
+         {},
+         {B::Yes, B::Yes},
+         {kFirstQuestion, kSecondQuestion, kSubmitting, kSubmitted},
+         {4, 4},
+         true},
+        {"title, no at first", T, {}, {B::No}, {kFirstQuestion}, {4}, false},
+        {"title, no at second", T, {}, {B::Yes, B::No}, {kFirstQuestion, kSecondQuestion}, {4, 4}, false},
+        {"title, no to the disagree question",
+         T,
+         {{1, vote::kDisagree}, {3, vote::kAbstain}},
+         {B::Yes, B::Yes, B::No},
+         {kFirstQuestion, kSecondQuestion, disagreeQuestion(1)},
+         {4, 4, 1},
+         false},
+        {"title, abstentions alone",
+         T,
+         {{2, vote::kAbstain}, {3, vote::kAbstain}},
+         {B::Yes, B::Yes, B::Yes},
+         {kFirstQuestion, kSecondQuestion, abstainQuestion(2), kSubmitting, kSubmitted},
+         {4, 4, 2},
+         true},
+        {"merit, all agree", M, {}, {}, {kSubmitting, kSubmitted}, {}, true},
+        {"merit, both kinds",
+         M,
+         {{1, vote::kAbstain}, {2, vote::kDisagree}, {3, vote::kDisagree}},
+         {B::Yes, B::Yes},
+         {disagreeQuestion(2), abstainQuestion(1), kSubmitting, kSubmitted},
+         {2, 1},
+         true},
+        {"merit, no to the abstain question",
+         M,
+         {{2, vote::kAbstain}},
+         {B::No},
+         {abstainQuestion(1)},
+         {1},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const EvaluationKind& kind = EvaluationKind::of(c.side);
+        office().execute(QStringLiteral("delete from %1").arg(kind.ballotTable));
+        office().execute(
+            QStringLiteral("update %1 set BallotSign = NULL, EnterSign = '0'").arg(kind.accountTable));
+        std::unique_ptr<JudgingForm> form = openForm(c.side);
+        ASSERT_TRUE(form);
+        const int candidates = form->FpSp->maxRows();
+        ASSERT_GE(candidates, 3);
+        for (const auto& [row, position] : c.votes)
+            vote(*form, row, position);
+        m_ui.clearCalls();
+        m_ui.rowsAtQuestion.clear();
+        for (B answer : c.answers)
+            m_ui.expectMessage(answer);
+        form->CmdSubmit_Click();
+
+        EXPECT_EQ(m_ui.messageTexts(), c.texts);
+        EXPECT_EQ(m_ui.rowsAtQuestion, c.rows);
+        // Whatever the answers, the grid ends showing everyone.
+        EXPECT_EQ(form->FpSp->maxRows(), candidates);
+        EXPECT_EQ(form->CmdSubmit->isEnabled(), !c.submitted);
+        EXPECT_EQ(ballotCount(kind), c.submitted ? candidates : 0);
+        EXPECT_EQ(account(kind, "BallotSign"), c.submitted ? QStringLiteral("1") : QString());
+        if (c.submitted) {
+            // Every ballot carries the vote shown for its candidate.
+            for (int row = 1; row <= candidates; ++row) {
+                const Vote& v = form->votes().votes().at(row - 1);
+                EXPECT_EQ(
+                    office()
+                        .scalar(QStringLiteral("select Result from %1 where A0100 = ? and password = '0001' "
+                                               "and state = '2'")
+                                    .arg(kind.ballotTable),
+                                {v.a0100})
+                        .toString(),
+                    vote::resultOf(form->FpSp->comboIndex(1, row)));
+            }
+        }
+        m_ui.form = nullptr;
+    }
+}
+
+TEST_P(JudgingFormSubmitTest, a_refused_account_update_writes_nothing_and_keeps_the_judge_voting)
+{
+    for (Evaluation side : {Evaluation::Title, Evaluation::Merit}) {
+        const EvaluationKind& kind = EvaluationKind::of(side);
+        SCOPED_TRACE(kind.ballotTable.toStdString());
+        std::unique_ptr<JudgingForm> form = openForm(side);
+        ASSERT_TRUE(form);
+        vote(*form, 1, vote::kAbstain);
+        refuse(office(), kind.accountTable, QStringLiteral("UPDATE"), QStringLiteral("NEW.BallotSign = '1'"));
+        const auto submit = [&] {
+            if (side == Evaluation::Title)
+                for (int i = 0; i < 2; ++i)
+                    m_ui.expectMessage(ui::Button::Yes);
+            m_ui.expectMessage(ui::Button::Yes); // the abstain question
+            form->CmdSubmit_Click();
+        };
+        submit();
+        const ScriptedUi::Call failure = m_ui.lastMessage();
+        EXPECT_TRUE(failure.text.startsWith(QStringLiteral("系统生错误，数据提交失败\n错误号：")))
+            << failure.text.toStdString();
+        EXPECT_TRUE(failure.text.contains(QStringLiteral("\n错误描述："))) << failure.text.toStdString();
+        EXPECT_EQ(failure.title, QStringLiteral("系统提示"));
+        EXPECT_EQ(failure.icon, ui::Icon::Critical);
+        EXPECT_EQ(ballotCount(kind), 0);
+        EXPECT_TRUE(form->CmdSubmit->isEnabled());
+        EXPECT_FALSE(form->Frame2->isVisible());
+        EXPECT_FALSE(form->Timer2->isActive());
+
+        // Still voting: leaving is refused.
+        form->cmdExit_Click();
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(m_ui.lastMessage().text, kStayMessage);
+
+        // Once the database takes the mark, a second submission writes each ballot once.
+        office().execute(
+            office().engine() == db::Engine::Sqlite
+                ? QStringLiteral("drop trigger refuse_%1_update").arg(kind.accountTable.toLower())
+                : QStringLiteral("drop trigger refuse_%1_update on %2")
+                      .arg(kind.accountTable.toLower(), kind.accountTable));
+        submit();
+        EXPECT_EQ(m_ui.lastMessage().text, kSubmitted);
+        EXPECT_EQ(ballotCount(kind), form->FpSp->maxRows());
+        EXPECT_EQ(account(kind, "BallotSign"), QStringLiteral("1"));
+        form->close();
+        EXPECT_FALSE(form->isVisible());
+    }
+}
+
+TEST_P(JudgingFormSubmitTest, closing_is_refused_while_voting_and_clears_the_login_mark_otherwise)
+{
+    const EvaluationKind& kind = EvaluationKind::title();
+    // Judge 0002 had submitted before this login.
+    office().execute(QStringLiteral("update ZC_SyndicLogin set BallotSign = '1' where password = '0002'"));
+
+    std::unique_ptr<JudgingForm> voting = openForm(Evaluation::Title);
+    ASSERT_TRUE(voting);
+    for (const auto& leave : {std::function<void()>([&] { voting->cmdExit_Click(); }),
+                              std::function<void()>([&] { voting->mnu_Exit->trigger(); }),
+                              std::function<void()>([&] { voting->close(); })}) {
+        m_ui.clearCalls();
+        leave();
+        EXPECT_TRUE(voting->isVisible());
+        const ScriptedUi::Call refusal = m_ui.lastMessage();
+        EXPECT_EQ(refusal.text, kStayMessage);
+        EXPECT_EQ(refusal.title, QString());
+        EXPECT_EQ(refusal.icon, ui::Icon::None);
+    }
+    EXPECT_EQ(account(kind, "EnterSign"), QStringLiteral("1"));
+
+    std::unique_ptr<JudgingForm> submittedBefore = openForm(Evaluation::Title, QStringLiteral("0002"));
+    ASSERT_TRUE(submittedBefore);
+    EXPECT_EQ(submittedBefore->UWorkState, QStringLiteral("1"));
+    EXPECT_FALSE(submittedBefore->CmdSubmit->isEnabled());
+    m_ui.clearCalls();
+    submittedBefore->mnu_Exit->trigger();
+    EXPECT_FALSE(submittedBefore->isVisible());
+    EXPECT_TRUE(m_ui.calls().empty());
+    EXPECT_EQ(account(kind, "EnterSign", "0002"), QStringLiteral("0"));
+    EXPECT_FALSE(submittedBefore->session().MainConnection.isOpen());
+
+    // Right after a submission the window closes at once.
+    m_ui.expectMessage(ui::Button::Yes);
+    m_ui.expectMessage(ui::Button::Yes);
+    voting->CmdSubmit_Click();
+    m_ui.clearCalls();
+    voting->cmdExit_Click();
+    EXPECT_FALSE(voting->isVisible());
+    EXPECT_TRUE(m_ui.calls().empty());
+    EXPECT_EQ(account(kind, "EnterSign"), QStringLiteral("0"));
+    EXPECT_EQ(account(kind, "BallotSign"), QStringLiteral("1"));
+}
+
+TEST_P(JudgingFormSubmitTest, a_lost_connection_shows_the_network_message_then_asks)
+{
+    const EvaluationKind& kind = EvaluationKind::merit();
+    std::unique_ptr<JudgingForm> form = openForm(Evaluation::Merit);
+    ASSERT_TRUE(form);
+    form->CmdSubmit_Click();
+    ASSERT_EQ(m_ui.lastMessage().text, kSubmitted);
+    // The server goes away under the judge's window.
+    form->session().MainConnection.close();
+
+    m_ui.clearCalls();
+    m_ui.expectMessage(ui::Button::No);
+    form->cmdExit_Click();
+    EXPECT_TRUE(form->isVisible());
+    ASSERT_EQ(m_ui.calls().size(), 2u);
+    const ScriptedUi::Call network = m_ui.calls().at(0);
+    EXPECT_EQ(network.text, QStringLiteral("系统发生错误\n错误号：3704\n错误描述：网络连接中断,请检查网络!"));
+    EXPECT_EQ(network.title, QStringLiteral("系统提示"));
+    EXPECT_EQ(network.icon, ui::Icon::Critical);
+    const ScriptedUi::Call question = m_ui.calls().at(1);
+    EXPECT_EQ(question.text, QStringLiteral("确认要退出投票系统吗?"));
+    EXPECT_EQ(question.title, QStringLiteral("提示"));
+    EXPECT_EQ(question.buttons, ui::Buttons::YesNo);
+
+    m_ui.expectMessage(ui::Button::Yes);
+    form->mnu_Exit->trigger();
+    EXPECT_FALSE(form->isVisible());
+    // The mark could not be cleared: it stays for the console to release.
+    EXPECT_EQ(account(kind, "EnterSign"), QStringLiteral("1"));
+}
+
+TEST_P(JudgingFormSubmitTest, nothing_is_submitted_before_the_first_fill)
+{
+    const JudgeLoginOutcome login =
+        JudgeLogin::run({m_db->dataSource(), QStringLiteral("judge"), QStringLiteral("0001"), m_db->dbName(),
+                         Evaluation::Merit});
+    ASSERT_TRUE(login.admitted());
+    JudgingForm form(login.session, Evaluation::Merit, login.senateId, login.workState);
+    EXPECT_FALSE(form.CmdSubmit->isEnabled());
+    form.CmdSubmit_Click();
+    EXPECT_EQ(m_ui.lastMessage().text, QStringLiteral("投票数据尚未载入，请稍候再提交！"));
+    EXPECT_EQ(ballotCount(EvaluationKind::merit()), 0);
+    EXPECT_EQ(account(EvaluationKind::merit(), "BallotSign"), QString());
+}
+
+ZCPS_ON_BOTH_ENGINES(JudgingFormSubmitTest);
+
+} // namespace
+} // namespace zcps::judging

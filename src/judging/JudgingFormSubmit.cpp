@@ -83,11 +83,9 @@ void JudgingForm::SubmitBallots()
         Timer2->stop();
     showWriting(true);
     Session& s = session();
-    bool submitted = false;
     try {
-        submitted = BallotStore(s.MainConnection, m_kind)
-                        .submit(usenateid, s.LoginUserName, s.LoginPassword, m_votes.votes());
-        if (!submitted)
+        if (!BallotStore(s.MainConnection, m_kind)
+                 .submit(usenateid, s.LoginUserName, s.LoginPassword, m_votes.votes()))
             throw db::DbError(QString(), QStringLiteral("未找到当前评委的帐号，投票数据没有写入"));
     } catch (...) {
         showWriting(false);

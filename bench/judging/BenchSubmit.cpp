@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <functional>
 #include <latch>
+#include <QHash>
 #include <QCoreApplication>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -167,6 +168,22 @@ void bareOne(Session& s, int judge)
         throw std::runtime_error("commit failed");
 }
 
+// Ballots whose Result is not the judge's vote on the candidate.
+int wrongBallots(db::Connection& c)
+{
+    QHash<QString, int> expected;
+    for (int j = 0; j < kJudges; ++j)
+        for (const judging::Vote& v : votesOf(j))
+            expected.insert(password(j) + v.a0100, v.position + 1);
+    int wrong = 0;
+    QSqlQuery q = c.query(QStringLiteral("SELECT password, A0100, Result FROM ZC_Ballot_Information"));
+    while (q.next()) {
+        if (expected.value(q.value(0).toString() + q.value(1).toString()) != q.value(2).toInt())
+            ++wrong;
+    }
+    return wrong;
+}
+
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -188,15 +205,17 @@ bool run(const char* engine, db::Connection& c)
         const int ballots = c.scalar(QStringLiteral("SELECT COUNT(*) FROM ZC_Ballot_Information")).toInt();
         const int marks =
             c.scalar(QStringLiteral("SELECT COUNT(*) FROM ZC_SyndicLogin WHERE BallotSign = '1'")).toInt();
-        if (ballots != kJudges * kCandidates || marks != kJudges) {
-            std::printf("round %d: %d ballots and %d marks after the submissions (expected %d and %d)\n",
-                        round + 1, ballots, marks, kJudges * kCandidates, kJudges);
+        const int wrong = wrongBallots(c);
+        if (ballots != kJudges * kCandidates || marks != kJudges || wrong != 0) {
+            std::printf("round %d: %d ballots (%d not as voted) and %d marks after the submissions "
+                        "(expected %d and %d)\n",
+                        round + 1, ballots, wrong, marks, kJudges * kCandidates, kJudges);
             rowsOk = false;
         }
         reset(c);
         bareWall = std::max(bareWall, runRound(server, dbName, bareOne, bare, errors));
     }
-    // One judge alone, for the share of the lock wait in the times above.
+    // One judge alone, to set beside the times of fifty at once.
     std::vector<double> alone;
     {
         Session s;

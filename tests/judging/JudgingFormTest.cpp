@@ -3,16 +3,22 @@
 #include "app/Session.h"
 #include "grid/SpreadGrid.h"
 #include "judging/CandidateSearch.h"
+#include "judging/Frm_PS_Login.h"
+#include "judging/JudgingFormOpener.h"
+#include "judging/JudgingWindows.h"
 #include "ScriptedUi.h"
+#include "startup/LoginFile.h"
 #include "TestDatabase.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMovie>
 #include <QPushButton>
 #include <QRadioButton>
@@ -452,6 +458,38 @@ TEST_P(JudgingFormTest, the_writing_frame_shows_with_or_without_its_animation)
     animated->showWriting(true);
     ASSERT_TRUE(animated->Animation1->movie());
     EXPECT_EQ(animated->Animation1->movie()->state(), QMovie::Running);
+}
+
+TEST_P(JudgingFormTest, a_judge_login_opens_the_form_of_its_side_on_a_session_of_its_own)
+{
+    meritPanel();
+    insertRow(db(), QStringLiteral("PY_SyndicLogin"),
+              {{"SenateId", 1},
+               {"username", QStringLiteral("judge")},
+               {"password", QStringLiteral("0001")},
+               {"EnterSign", QStringLiteral("0")}});
+    startup::LoginFile::writeReporting({m_db->dataSource(), QStringLiteral("judge"), m_db->dbName()});
+    installJudgingForm();
+    Frm_PS_Login login;
+    login.show();
+    login.Text3->setText(QStringLiteral("0001"));
+    login.DoJudgeLogin();
+    setJudgingFormOpener({});
+
+    std::unique_ptr<JudgingForm> form;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* opened = qobject_cast<JudgingForm*>(window))
+            form.reset(opened);
+    }
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->objectName(), QStringLiteral("Frm_PS_ZCPY"));
+    EXPECT_EQ(form->usenateid, 1);
+    EXPECT_EQ(form->UWorkState, QStringLiteral("0"));
+    EXPECT_NE(&form->session(), &m_session);
+    EXPECT_EQ(form->session().LoginPassword, QStringLiteral("0001"));
+    form->Timer1_Timer();
+    EXPECT_EQ(names(*form), QStringList({"赵一", "钱二"}));
 }
 
 TEST(JudgingFormCodes, checkCur_joins_codes_of_a_list_longer_than_four)

@@ -73,7 +73,9 @@ void JudgingForm::CmdSubmit_Click()
 void JudgingForm::showSubmitView(const CandidateList::Predicate& filter, int mode)
 {
     refill(filter, mode);
-    ShowVoteCounts();
+    // The title fill recounts by itself; the merit counts follow the grid here too.
+    if (!m_kind.isTitle())
+        ShowVoteCounts();
 }
 
 void JudgingForm::SubmitBallots()

@@ -28,10 +28,10 @@ QString countQuestion(qsizetype count, const QString& voteText)
 
 void JudgingForm::CmdSubmit_Click()
 {
-    // Before the first fill the dictionary is still empty: submitting then would mark the judge as
-    // done without a single ballot.
+    // Without the candidate list, or before the first fill has filled the dictionary, a submission
+    // would mark the judge as done without a single ballot.
     if (!m_candidates || (m_votes.isEmpty() && !m_candidates->isEmpty())) {
-        ui::message(QStringLiteral("投票数据尚未载入，请稍候再提交！"), promptTitle(), ui::Icon::Information);
+        ui::message(QStringLiteral("投票数据尚未载入，现在不能提交！"), promptTitle(), ui::Icon::Information);
         return;
     }
     if (m_kind.isTitle()) {

@@ -333,7 +333,7 @@ TEST_P(JudgingFormSubmitTest, nothing_is_submitted_before_the_first_fill)
     JudgingForm form(login.session, Evaluation::Merit, login.senateId, login.workState);
     EXPECT_FALSE(form.CmdSubmit->isEnabled());
     form.CmdSubmit_Click();
-    EXPECT_EQ(m_ui.lastMessage().text, QStringLiteral("投票数据尚未载入，请稍候再提交！"));
+    EXPECT_EQ(m_ui.lastMessage().text, QStringLiteral("投票数据尚未载入，现在不能提交！"));
     EXPECT_EQ(ballotCount(EvaluationKind::merit()), 0);
     EXPECT_EQ(account(EvaluationKind::merit(), "BallotSign"), QString());
 }

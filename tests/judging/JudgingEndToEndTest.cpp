@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -80,7 +81,8 @@ TEST(JudgingEndToEnd, three_judges_vote_submit_and_leave_while_the_office_watche
         login.Text3->setText(passwords.at(judge));
         login.Option1->setChecked(true);
         login.DoJudgeLogin();
-        ASSERT_TRUE(form) << "judge " << judge + 1 << ": " << ui.messageTexts().join(QLatin1Char('|')).toStdString();
+        ASSERT_TRUE(form) << "judge " << judge + 1 << ": "
+                          << ui.messageTexts().join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(form->usenateid, senate);
         form->Timer1_Timer();
         ASSERT_TRUE(form->CmdSubmit->isEnabled());
@@ -104,6 +106,10 @@ TEST(JudgingEndToEnd, three_judges_vote_submit_and_leave_while_the_office_watche
         form.reset();
     }
     setJudgingFormOpener({});
+
+    // The console's count: all three have voted, no one is logged in.
+    console.Timer1_Timer();
+    EXPECT_EQ(console.CurDynamicInfo->text(), meeting::VoterStatus::dynamicInfo(3, {0, 3, 0}));
 
     db::Connection& c = office.MainConnection;
     for (int judge = 0; judge < 3; ++judge) {

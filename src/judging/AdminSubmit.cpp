@@ -43,6 +43,12 @@ AdminSubmit::Prepared AdminSubmit::prepare(const QString& path) const
         prepared.outcome = Outcome::Foreign;
         return prepared;
     }
+    // Submitting nothing would take every ballot away from the judge and still mark the judge as
+    // submitted.
+    if (file.records.isEmpty() && !m_candidates.isEmpty()) {
+        prepared.outcome = Outcome::Empty;
+        return prepared;
+    }
     prepared.records = file.records;
     return prepared;
 }

@@ -193,6 +193,10 @@ void JudgingForm::SubmitVotesFromFile()
         ui::message(QStringLiteral("备份文件不是当前评委的投票数据，不能提交！"), kSystemTitle,
                     ui::Icon::Question);
         return;
+    case AdminSubmit::Outcome::Empty:
+        ui::message(QStringLiteral("备份文件中没有当前评委的投票数据，不能提交！"), kSystemTitle,
+                    ui::Icon::Question);
+        return;
     case AdminSubmit::Outcome::Broken:
         showSystemError(prepared.errorCode, prepared.errorText);
         return;

@@ -118,6 +118,10 @@ TEST_P(AdminSubmitTest, a_refused_file_or_write_changes_nothing)
         {"another panel", line("2", "A", "2"), AdminSubmit::Outcome::Foreign},
         {"result 4", line("1", "A", "4"), AdminSubmit::Outcome::Broken},
         {"twice", line("1", "A", "2") + line("1", "A", "3"), AdminSubmit::Outcome::Broken},
+        // Nothing of the judge on a candidate: it would leave the judge marked with no ballot.
+        {"empty", {}, AdminSubmit::Outcome::Empty},
+        {"another file", "\"(Local)\",\"judge\",\"Norvex\"\r\n", AdminSubmit::Outcome::Empty},
+        {"no candidate", line("1", "X", "1"), AdminSubmit::Outcome::Empty},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

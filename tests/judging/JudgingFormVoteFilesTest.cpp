@@ -298,6 +298,7 @@ TEST_P(JudgingFormVoteFilesTest, administrator_submit_replaces_the_ballots_only_
         {"another judge", line("1", "P1", "1") + line("1", "P2", "1", "0002"),
          "备份文件不是当前评委的投票数据，不能提交！"},
         {"result 4", line("1", "P1", "4"), "系统发现错误!13投票结果不正确：P1"},
+        {"empty", "\r\n", "备份文件中没有当前评委的投票数据，不能提交！"},
     };
     for (const Case& c : refused) {
         SCOPED_TRACE(c.what);

@@ -519,6 +519,7 @@ void JudgingForm::FillVoteGrid(int mode)
 void JudgingForm::ShowVoteCounts()
 {
     m_countsPanel->setText(VoteGridFiller::countsText(m_filler->counts()));
+    m_countsPanel->setMinimumWidth(std::max(m_side.statusPanelWidth, m_countsPanel->sizeHint().width()));
 }
 
 void JudgingForm::mnu_Frozen_Click()

@@ -13,6 +13,7 @@ const QColor kRed(255, 0, 0);
 const QColor kBlack(0, 0, 0);
 const QColor kCurrent(230, 230, 230);
 const QColor kWhite(255, 255, 255);
+constexpr double kLineHeight = 15; // points, one line of the grid's font
 
 bool drawnRed(int position)
 {
@@ -48,6 +49,12 @@ void VoteGridFiller::SetupVoteGrid()
         m_grid.setColumnType(c, grid::CellType::text(m_layout.textLimit, lines));
         m_grid.setColumnAlignment(c, Qt::AlignCenter);
         m_grid.setColumnLocked(c, true);
+    }
+    // No heading is cut: a column is at least as wide as its heading.
+    for (int c = 1; c <= columns; ++c) {
+        const double heading = m_grid.maxTextColumnWidth(c) + 1;
+        if (m_grid.columnWidth(c) < heading)
+            m_grid.setColumnWidth(c, heading);
     }
 }
 
@@ -109,6 +116,12 @@ void VoteGridFiller::FillVoteGrid(CandidateList& list, const QList<qsizetype>& r
         for (const VoteGridColumn& column : m_layout.columns)
             texts << cellText(list, row, column.source);
         m_grid.setRowTexts(r, texts, 2);
+        // A row of several papers grows by a line for each, so none is cut off.
+        qsizetype lines = 1;
+        for (const QString& text : texts)
+            lines = std::max(lines, text.count(QLatin1Char('\n')) + 1);
+        if (lines > 1)
+            m_grid.setRowHeight(r, m_layout.rowHeight + double(lines - 1) * kLineHeight);
         m_grid.setRowForeColor(r, mode == 0 && drawnRed(position) ? kRed : kBlack);
         if (progress)
             progress->setValue(r);

@@ -93,7 +93,8 @@ public:
     [[nodiscard]] const std::optional<CandidateList>& candidates() const { return m_candidates; }
 
     // Shows the candidates the filter holds for (all for a null filter) in the grid, coloured by
-    // the mode (0: disagree and abstain rows red; 1, 2: all black). The counts are left as they were.
+    // the mode (0: disagree and abstain rows red; 1, 2: all black). Only the title fill recounts
+    // (and moves the highlight) at its end; the merit counts are left to the caller.
     void refill(const CandidateList::Predicate& filter, int mode);
     // The vote counts of the rows shown, on the status bar.
     void ShowVoteCounts();

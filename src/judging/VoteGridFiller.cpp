@@ -126,6 +126,14 @@ void VoteGridFiller::FillVoteGrid(CandidateList& list, const QList<qsizetype>& r
         if (progress)
             progress->setValue(r);
     }
+    // A column grows to show its texts whole; the papers and open lessons keep their width.
+    for (int c = 2; c <= m_grid.maxCols(); ++c) {
+        if (m_layout.listColumns.contains(m_layout.columns.at(c - 2).source, Qt::CaseInsensitive))
+            continue;
+        const double needed = m_grid.maxTextColumnWidth(c) + 1;
+        if (m_grid.columnWidth(c) < needed)
+            m_grid.setColumnWidth(c, needed);
+    }
 }
 
 void VoteGridFiller::colourRow(int row, int position)

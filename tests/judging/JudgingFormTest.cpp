@@ -248,6 +248,12 @@ TEST_P(JudgingFormTest, a_vote_changed_in_the_grid_or_the_sheet_reaches_dictiona
     EXPECT_EQ(form->FpSp->foreColor(10, 1), kRed);
     EXPECT_EQ(counts(*form), QStringLiteral("当前共：4 ｜同意：1 ｜不同意：2 ｜弃权：1"));
 
+    // A cell left without a choice: flag only, so the candidate is in none of the vote views.
+    form->FpSp_ComboSelChange(1, 4, -1);
+    EXPECT_EQ(form->votes().position(QStringLiteral("P4")), 0);
+    EXPECT_EQ(flagOf(*form, QStringLiteral("P4")), -1);
+    EXPECT_EQ(form->FpSp->foreColor(10, 4), kBlack);
+
     // In the sheet, by a double click on row 2 (P2, 不同意), choosing 同意.
     m_ui.expectDialog([](QDialog& sheet) {
         EXPECT_TRUE(sheet.findChild<QRadioButton*>(QStringLiteral("Option2"))->isChecked());
@@ -413,6 +419,18 @@ TEST_P(JudgingFormTest, a_failing_opening_is_reported_and_the_window_still_opens
     EXPECT_EQ(message.icon, ui::Icon::Critical);
     EXPECT_EQ(form->lblSenate->text(), QStringLiteral("职称评审会"));
     EXPECT_EQ(form->FpSp->maxRows(), 0);
+    EXPECT_TRUE(form->cmdExit->isEnabled());
+}
+
+TEST_P(JudgingFormTest, a_stored_result_that_is_no_vote_stops_the_title_fill_with_a_message)
+{
+    titlePanel();
+    db().execute(QStringLiteral("UPDATE ZC_Ballot_Information SET Result = 'x' WHERE A0100 = 'P3'"));
+    auto form = openForm(Evaluation::Title);
+    EXPECT_TRUE(m_ui.lastMessage().text.startsWith(QStringLiteral("系统发生错误\n错误号：")))
+        << m_ui.lastMessage().text.toStdString();
+    EXPECT_EQ(form->votes().size(), 2); // the rows before it stay
+    EXPECT_EQ(form->FpSp->text(4, 2).trimmed(), QStringLiteral("O'Neil"));
     EXPECT_TRUE(form->cmdExit->isEnabled());
 }
 

@@ -184,6 +184,10 @@ private:
     int intPrevRow = 0;
 
     // ---- Vote files (B): private members and declarations go here ----
+    // Asks, then writes every vote to the program folder's backup file.
+    void SaveVotesToFile();
+    // The administrator's submit of a vote file behind the access code.
+    void SubmitVotesFromFile();
 
     // ---- Submission and leaving (C): private members and declarations go here ----
     // Writes every vote as the judge's ballot and marks the judge as submitted, all or nothing.

@@ -443,6 +443,10 @@ void JudgingForm::open()
         }
         m_votes.clear();
     } catch (...) {
+        // Without its candidates the form cannot take votes: it must not hold the judge as voting,
+        // or the judge could neither submit nor leave.
+        m_storedBallots.reset();
+        m_candidates.reset();
         const ui::ErrorParts error = ui::describeError(std::current_exception());
         ui::message(ui::errorWithLabels(QStringLiteral("系统发现错误"), error.code, error.text),
                     QStringLiteral("系统提示"), ui::Icon::Critical);

@@ -428,6 +428,18 @@ TEST_P(JudgingFormTest, a_failing_opening_is_reported_and_the_window_still_opens
     EXPECT_TRUE(form->cmdExit->isEnabled());
 }
 
+TEST_P(JudgingFormTest, candidates_that_fail_to_load_leave_the_judge_free_to_leave)
+{
+    titlePanel();
+    db().execute(QStringLiteral("DROP TABLE A001A001"));
+    auto form = openForm(Evaluation::Title);
+    EXPECT_TRUE(m_ui.lastMessage().text.startsWith(QStringLiteral("系统发现错误\n错误号：")));
+    EXPECT_FALSE(form->candidates());
+    const qsizetype messages = m_ui.messageTexts().size();
+    EXPECT_TRUE(form->close()); // not held as voting: no refusal
+    EXPECT_EQ(m_ui.messageTexts().size(), messages);
+}
+
 TEST_P(JudgingFormTest, a_stored_result_that_is_no_vote_stops_the_title_fill_with_a_message)
 {
     titlePanel();

@@ -1,4 +1,6 @@
 #include "judging/Frm_PS_Login.h"
+#include "judging/JudgingWindows.h"
+#include "meeting/results/JudgingSearch.h"
 #include "ui/Application.h"
 #include "ui/Ui.h"
 
@@ -6,6 +8,8 @@ int main(int argc, char** argv)
 {
     zcps::ui::Application app(argc, argv);
     zcps::ui::setDefaultTitle(QStringLiteral("教师职称评审系统"));
+    zcps::judging::installJudgingForm();
+    zcps::meeting::installJudgingSearch();
     auto* login = new zcps::judging::Frm_PS_Login;
     login->setAttribute(Qt::WA_DeleteOnClose);
     login->show();

@@ -1,5 +1,7 @@
 #include "app/Session.h"
 #include "exchange/PackageSendHook.h"
+#include "judging/JudgingWindows.h"
+#include "meeting/results/JudgingSearch.h"
 #include "sheets/SummaryPrintHook.h"
 #include "shell/OfficeWindows.h"
 #include "startup/Frm_Login.h"
@@ -13,6 +15,9 @@ int main(int argc, char** argv)
     // Record editors opened from the office's lists print and send as the applicant's do.
     zcps::sheets::installSummaryPrint();
     zcps::exchange::installPackageSend();
+    // The judge login of the main windows' menus opens the judging forms.
+    zcps::judging::installJudgingForm();
+    zcps::meeting::installJudgingSearch();
     zcps::shell::installOfficeWindows();
     zcps::startup::setMainWindowOpener(&zcps::shell::openMainWindow);
     const QStringList args = QCoreApplication::arguments();

@@ -957,9 +957,12 @@ void SpreadGrid::syncFrozenColumns()
 {
     for (int c = 0; c < m_model->columnCount(); ++c) {
         const bool shown = c < m_frozenCols && !m_view->isColumnHidden(c);
+        // Showing a column in the frozen view gives it the default width there, which its resize
+        // handler hands on to the main view: take the width first.
+        const int width = m_view->columnWidth(c);
         m_frozen->setColumnHidden(c, !shown);
         if (shown)
-            m_frozen->setColumnWidth(c, m_view->columnWidth(c));
+            m_frozen->setColumnWidth(c, width);
     }
 }
 

@@ -544,3 +544,15 @@ TEST(SpreadGrid, frozen_columns_stay_in_place_when_the_grid_scrolls_sideways)
     grid.setFrozenCols(0);
     EXPECT_FALSE(frozen->isVisible());
 }
+
+TEST(SpreadGrid, frozen_columns_keep_their_own_widths)
+{
+    SpreadGrid grid;
+    grid.setMaxCols(5);
+    grid.setColumnWidth(1, 7.5);
+    grid.setColumnWidth(2, 20);
+    grid.setFrozenCols(4);
+    EXPECT_NEAR(grid.columnWidth(1), 7.5, 0.5);
+    EXPECT_NEAR(grid.columnWidth(2), 20, 0.5);
+    EXPECT_EQ(grid.frozenView()->columnWidth(1), grid.view()->columnWidth(1));
+}

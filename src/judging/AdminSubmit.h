@@ -1,0 +1,61 @@
+#pragma once
+
+#include "judging/VoteFileCheck.h"
+#include "panel/EvaluationKind.h"
+
+#include <QSet>
+#include <QString>
+
+namespace zcps {
+class Session;
+}
+
+namespace zcps::judging {
+
+// The administrator's submit of a judge's vote file: the file is read and checked as a whole, and
+// only then replaces the judge's ballots of the panel and marks the judge, in one transaction. A
+// file with a record of another panel or judge is refused: it would take the logged-in judge's
+// ballots away and add to someone else's.
+class AdminSubmit
+{
+public:
+    // The access code is the system's server role name, typed exactly, letter case included.
+    [[nodiscard]] static bool accessCodeAccepted(const QString& typed);
+
+    enum class Outcome
+    {
+        Ready,    // the records may be written
+        NotFound, // the file cannot be opened
+        Foreign,  // a record of another panel or judge
+        Broken,   // a Result outside 1-3 or a candidate twice: errorCode and errorText say which
+        Empty,    // no vote of the judge on a candidate of the panel (an empty or wrong file)
+    };
+    struct Prepared
+    {
+        Outcome outcome = Outcome::Ready;
+        QList<VoteRecord> records; // the judge's records on candidates
+        bool cut = false;          // the last record was cut short; the complete ones are written
+        qsizetype nonCandidates = 0;
+        QString errorCode;
+        QString errorText;
+    };
+
+    AdminSubmit(Session& session, const panel::EvaluationKind& kind, int senateId, QSet<QString> candidates);
+
+    // Reads and checks the file; changes nothing.
+    [[nodiscard]] Prepared prepare(const QString& path) const;
+
+    // Opens the session's connection afresh (the judge's may have broken), then replaces the judge's
+    // ballots by the prepared records and marks the judge. False, with nothing changed, when the
+    // panel has no account with the judge's password; database failures throw db::DbError with
+    // nothing changed.
+    [[nodiscard]] bool submit(const Prepared& prepared);
+
+private:
+    Session& m_session;
+    const panel::EvaluationKind& m_kind;
+    int m_senateId;
+    QSet<QString> m_candidates;
+};
+
+} // namespace zcps::judging

@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTreeWidget>
@@ -23,21 +22,6 @@ const panel::EvaluationKind& Title = panel::EvaluationKind::title();
 class MeetingEndToEndTest : public MeetingTest
 {
 };
-
-// The text of an RTF file as far as the notice needs it: its \uN characters decoded.
-QString rtfText(const QByteArray& rtf)
-{
-    static const QRegularExpression unicode(QStringLiteral(R"(\\u(-?\d+)\?)"));
-    QString text = QString::fromLatin1(rtf);
-    QString decoded;
-    qsizetype from = 0;
-    for (const QRegularExpressionMatch& m : unicode.globalMatch(text)) {
-        decoded += text.mid(from, m.capturedStart() - from);
-        decoded += QChar(static_cast<char16_t>(m.captured(1).toInt()));
-        from = m.capturedEnd();
-    }
-    return decoded + text.mid(from);
-}
 
 // Five judges vote on ten candidates (four submit at their own clients, the fifth is restored by
 // the office from its vote file); the console counts; the result editor changes one result; the

@@ -35,5 +35,10 @@ void writeFile(const QString& path, const QByteArray& bytes);
 // The text headless LibreOffice reads from a document, as UTF-8 plain text. Empty where no soffice is
 // installed or it cannot load the file; then why says which.
 [[nodiscard]] QString officeText(const QString& path, QString& why);
+// The same for any format LibreOffice converts to, given as --convert-to takes it (e.g. "fodt").
+[[nodiscard]] QString officeConverted(const QString& path, const QString& format, QString& why);
+
+// The text of an RTF document as a reader by the format's rules sees it; paragraphs end in "\n".
+[[nodiscard]] QString rtfText(const QByteArray& rtf);
 
 } // namespace zcps::test

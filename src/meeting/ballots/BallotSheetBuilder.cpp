@@ -2,6 +2,7 @@
 
 #include "app/Session.h"
 #include "db/Recordset.h"
+#include "db/SqlNames.h"
 #include "lists/MeritOrderClause.h"
 #include "report/ReportWorkbook.h"
 #include "ui/Ui.h"
@@ -9,6 +10,8 @@
 #include <QDate>
 #include <QHash>
 #include <QSet>
+#include <QSqlRecord>
+#include <vector>
 
 namespace zcps::meeting {
 
@@ -28,14 +31,45 @@ struct Field
 // The lookups of one build, read once.
 struct Lookups
 {
-    QHash<QString, QString> units;    // code -> description
-    QHash<QString, QString> codes;    // "SET\ncode" -> description
-    QHash<QString, Field> dictionary; // field name (upper case) -> entry
+    QHash<QString, QString> units;                    // code -> description
+    QHash<QString, QHash<QString, QString>> codeSets; // set (upper case) -> code -> description
+    QHash<QString, Field> dictionary;                 // field name (upper case) -> entry
+
+    [[nodiscard]] const QHash<QString, QString>& codes(const QString& set) const
+    {
+        static const QHash<QString, QString> none;
+        const auto it = codeSets.constFind(set.toUpper());
+        return it == codeSets.cend() ? none : *it;
+    }
 };
 
-QString codeKey(const QString& set, const QString& code)
+// What one column of the candidate rows shows, worked out once per build from its annotation.
+struct ColumnPlan
 {
-    return set.toUpper() + QLatin1Char('\n') + code;
+    enum class Kind
+    {
+        Blank,
+        Unit,
+        Count,
+        Coded,
+        Text,
+        Date,
+        Month,
+        Other
+    };
+    Kind kind = Kind::Blank;
+    int index = -1;                                 // the candidates' field
+    const QHash<QString, QString>* codes = nullptr; // Coded: code -> description
+};
+
+// The columns of a table, as the database names them.
+QStringList columnsOf(db::Connection& c, const QString& table)
+{
+    const QSqlRecord record = c.query(QStringLiteral("Select * from %1 limit 0").arg(table)).record();
+    QStringList names;
+    for (int i = 0; i < record.count(); ++i)
+        names << record.fieldName(i);
+    return names;
 }
 
 QString placeholders(int count)
@@ -168,19 +202,45 @@ void BallotSheetBuilder::build(const QString& key, const QString& keyText, const
     db::Connection& c = m_session.MainConnection;
     const QString honourName = m_side.isMerit ? codeDescription(QStringLiteral("AQ"), key) : QString();
 
-    // Candidates: the key code matched exactly, then the picked subjects, all bound.
+    // The annotations of the template row, each once.
+    const int sheet = 0;
+    const int templateRow = m_book.rowCount(sheet) - 1;
+    const int lastColumn = m_book.columnCount(sheet) - 1;
+    QStringList annotations;
+    for (int col = 1; col <= lastColumn; ++col) {
+        const QString a = m_book.annotation(col, templateRow, sheet);
+        if (!a.isEmpty() && !annotations.contains(a, Qt::CaseInsensitive))
+            annotations << a;
+    }
+
+    // Candidates: only the person columns the template shows (named as the database names them,
+    // so no annotation enters the statement), the key code matched exactly, then the picked
+    // subjects, all bound.
+    const QString person = m_side.isMerit ? QStringLiteral("a001") : QStringLiteral("A001A001");
+    static const QStringList honourColumns{
+        QStringLiteral("A1301"), QStringLiteral("A1302"), QStringLiteral("A1303"), QStringLiteral("A1304"),
+        QStringLiteral("A1305"), QStringLiteral("A1306"), QStringLiteral("A1307")};
+    QStringList selected{person + QStringLiteral(".A0100")};
+    for (const QString& column :
+         columnsOf(c, m_side.isMerit ? QStringLiteral("A001A002") : QStringLiteral("A001A001")))
+        if (db::isPlainName(column) && annotations.contains(column, Qt::CaseInsensitive) &&
+            column.compare(QLatin1String("A0100"), Qt::CaseInsensitive) != 0 &&
+            !(m_side.isMerit && honourColumns.contains(column, Qt::CaseInsensitive)))
+            selected << person + QLatin1Char('.') + column;
+    if (m_side.isMerit)
+        for (const QString& column : honourColumns)
+            selected << QStringLiteral("a013.") + column;
+
     QVariantList params{key};
     const QStringList subjectCodes = splitCodes(subjects);
-    QString sql;
+    QString sql = QStringLiteral("Select ") + selected.join(QStringLiteral(", "));
     if (m_side.isMerit) {
-        sql = QStringLiteral("Select a001.*, a013.A1301, a013.A1302, a013.A1303, a013.A1304, a013.A1305, "
-                             "a013.A1306, a013.A1307 from A001A002 a001 inner join sr_CodeItem sss on "
-                             "sss.CodeID = 'AC' and sss.Code = a001.A0164 inner join A013A002 a013 on "
-                             "a001.A0100 = a013.A0100 where a013.A1301 = ?");
+        sql += QStringLiteral(" from A001A002 a001 inner join sr_CodeItem sss on "
+                              "sss.CodeID = 'AC' and sss.Code = a001.A0164 inner join A013A002 a013 on "
+                              "a001.A0100 = a013.A0100 where a013.A1301 = ?");
     } else {
-        sql = QStringLiteral(
-            "Select A001A001.* from A001A001 inner join sr_CodeItem on sr_CodeItem.CodeID = 'AC' "
-            "and sr_CodeItem.Code = A001A001.A0164 where A001A001.C0143 = ?");
+        sql += QStringLiteral(" from A001A001 inner join sr_CodeItem on sr_CodeItem.CodeID = 'AC' "
+                              "and sr_CodeItem.Code = A001A001.A0164 where A001A001.C0143 = ?");
     }
     if (!subjectCodes.isEmpty()) {
         sql += QStringLiteral(" and A0164 in (%1)").arg(placeholders(int(subjectCodes.size())));
@@ -194,7 +254,10 @@ void BallotSheetBuilder::build(const QString& key, const QString& keyText, const
         sql += QStringLiteral(" order by ") +
                lists::MeritOrderClause::orderList(lists::MeritOrderClause::ensureLoaded(m_session));
     else
-        sql += QStringLiteral(" order by sr_CodeItem.Spell desc, A001A001.C0145");
+        // Ordered as the columns compare (without regard to case), on texts lowered once per row:
+        // PostgreSQL's case-insensitive text would lower both sides at every comparison.
+        sql += QStringLiteral(" order by lower(cast(sr_CodeItem.Spell as text)) desc, "
+                              "lower(cast(A001A001.C0145 as text))");
 
     db::Recordset candidates(c, sql, db::Recordset::Lock::ReadOnly, params);
     if (candidates.isEmpty()) {
@@ -208,12 +271,11 @@ void BallotSheetBuilder::build(const QString& key, const QString& keyText, const
         for (; !units.eof(); units.moveNext())
             look.units.insert(units.text(QStringLiteral("Code")), units.text(QStringLiteral("Description")));
         db::Recordset codes(c, QStringLiteral("Select CodeID, Code, Description from sr_CodeItem where "
-                                              "CodeID in (%1) order by CodeID, Code")
+                                              "CodeID in (%1)")
                                    .arg(m_side.codeSets));
         for (; !codes.eof(); codes.moveNext())
-            look.codes.insert(
-                codeKey(codes.text(QStringLiteral("CodeID")), codes.text(QStringLiteral("Code"))),
-                codes.text(QStringLiteral("Description")));
+            look.codeSets[codes.text(QStringLiteral("CodeID")).toUpper()].insert(
+                codes.text(QStringLiteral("Code")), codes.text(QStringLiteral("Description")));
         db::Recordset fields(c, QStringLiteral("Select FieldName, FieldType, CodeID from sr_SourceItem where "
                                                "lower(SetID) in (%1)")
                                     .arg(m_side.dictionarySets));
@@ -224,7 +286,6 @@ void BallotSheetBuilder::build(const QString& key, const QString& keyText, const
     }
 
     // Heading: the sheet title, and the key-code text in the first placeholder cell of each row.
-    const int sheet = 0;
     const int current = m_book.currentSheet();
     if (m_side.isMerit)
         m_book.setText(1, 1, current, sheetTitle(honourName));
@@ -237,10 +298,10 @@ void BallotSheetBuilder::build(const QString& key, const QString& keyText, const
     if (keysList.isEmpty())
         keysText = m_side.allKeysText;
     else if (keysList.size() <= 4)
-        keysText = look.codes.value(codeKey(keysSet, keysList));
+        keysText = look.codes(keysSet).value(keysList);
     else
         for (const QString& code : splitCodes(keysList))
-            keysText += QLatin1Char(' ') + look.codes.value(codeKey(keysSet, code));
+            keysText += QLatin1Char(' ') + look.codes(keysSet).value(code);
     for (int r = 1; r < m_book.rowCount(current); ++r)
         for (int col = 1; col < m_book.columnCount(current); ++col)
             if (m_book.annotation(col, r, current) == m_side.placeholder) {
@@ -248,28 +309,51 @@ void BallotSheetBuilder::build(const QString& key, const QString& keyText, const
                 break;
             }
 
-    // The template row is copied, then removed; each candidate gets a pasted copy.
-    const int templateRow = m_book.rowCount(sheet) - 1;
-    const int lastColumn = m_book.columnCount(sheet) - 1;
-    m_book.setCurrentSheet(sheet);
-    m_book.copyRange(1, templateRow, lastColumn, templateRow);
-    // Each annotation's column, found once rather than per cell.
-    QHash<QString, int> columns;
+    // What each column shows, worked out once; a missing field is reported once per build.
+    std::vector<ColumnPlan> plans(std::size_t(lastColumn) + 1);
+    QSet<QString> reported;
     for (int col = 1; col <= lastColumn; ++col) {
         const QString a = m_book.annotation(col, templateRow, sheet);
-        if (!a.isEmpty() && !columns.contains(a))
-            columns.insert(a, candidates.fieldIndex(a));
+        if (a.isEmpty())
+            continue;
+        ColumnPlan& plan = plans[std::size_t(col)];
+        plan.index = candidates.fieldIndex(a);
+        if (a == QLatin1String("B0110")) {
+            plan.kind = ColumnPlan::Kind::Unit;
+            continue;
+        }
+        const auto entry = look.dictionary.constFind(a.toUpper());
+        if (entry == look.dictionary.cend() || plan.index < 0) {
+            if (!reported.contains(a)) {
+                reported.insert(a);
+                ui::message(QStringLiteral("在数据库中不存在指标【") + a + QStringLiteral("】"),
+                            QStringLiteral("花名册"), ui::Icon::Critical);
+            }
+            continue;
+        }
+        // The counts follow the flag whatever their stored type: a voting sheet leaves them blank.
+        if (m_side.countFields.contains(a))
+            plan.kind = counts ? ColumnPlan::Kind::Count : ColumnPlan::Kind::Blank;
+        else if (entry->type == QLatin1String("VARCHAR") && !entry->codeSet.isEmpty()) {
+            plan.kind = ColumnPlan::Kind::Coded;
+            plan.codes = &look.codes(entry->codeSet);
+        } else if (entry->type == QLatin1String("VARCHAR"))
+            plan.kind = ColumnPlan::Kind::Text;
+        else if (entry->type == QLatin1String("DATETIME"))
+            plan.kind = ColumnPlan::Kind::Date;
+        else if (entry->type == QLatin1String("DATETIME6"))
+            plan.kind = ColumnPlan::Kind::Month;
+        else
+            plan.kind = ColumnPlan::Kind::Other;
     }
-    m_book.deleteRows(templateRow, 1, sheet);
 
-    QSet<QString> reported;
-    const auto missing = [&](const QString& field) {
-        if (reported.contains(field))
-            return;
-        reported.insert(field);
-        ui::message(QStringLiteral("在数据库中不存在指标【") + field + QStringLiteral("】"),
-                    QStringLiteral("花名册"), ui::Icon::Critical);
-    };
+    // The template row, in the candidates' format, is copied, then removed; each candidate gets a
+    // pasted copy.
+    m_book.setCurrentSheet(sheet);
+    for (int col = 1; col <= lastColumn; ++col)
+        m_book.setCellFormat(col, templateRow, sheet, kCandidateFormat);
+    m_book.copyRange(1, templateRow, lastColumn, templateRow);
+    m_book.deleteRows(templateRow, 1, sheet);
 
     if (m_progress.begin)
         m_progress.begin(candidates.recordCount());
@@ -279,47 +363,45 @@ void BallotSheetBuilder::build(const QString& key, const QString& keyText, const
         const int row = m_book.rowCount(sheet) - 1;
         m_book.paste(1, row, sheet, -1, 0);
         for (int col = 1; col <= lastColumn; ++col) {
-            m_book.setCellFormat(col, row, sheet, kCandidateFormat);
-            const QString a = m_book.annotation(col, row, sheet);
-            if (a.isEmpty())
+            const ColumnPlan& plan = plans[std::size_t(col)];
+            if (plan.kind == ColumnPlan::Kind::Blank)
                 continue;
-            if (a == QLatin1String("B0110")) {
-                const int index = columns.value(a, -1);
-                QString unit = index < 0 ? QString() : look.units.value(candidates.value(index).toString());
+            const QVariant v = plan.index < 0 ? QVariant() : candidates.value(plan.index);
+            const QString text = v.isNull() ? QString() : v.toString();
+            switch (plan.kind) {
+            case ColumnPlan::Kind::Unit: {
+                QString unit = plan.index < 0 ? QString() : look.units.value(text);
                 if (m_side.unitOnOneLine)
                     unit.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
                 m_book.setText(col, row, sheet, unit);
-                continue;
+                break;
             }
-            const auto entry = look.dictionary.constFind(a.toUpper());
-            const int index = columns.value(a, -1);
-            if (entry == look.dictionary.cend() || index < 0) {
-                missing(a);
-                continue;
+            case ColumnPlan::Kind::Count: {
+                const QString count = text.trimmed();
+                m_book.setText(col, row, sheet, count == QLatin1String("0") ? QString() : count);
+                break;
             }
-            const QVariant v = candidates.value(index);
-            const QString text = v.isNull() ? QString() : v.toString();
-            // The counts follow the flag whatever their stored type: a voting sheet leaves them blank.
-            if (m_side.countFields.contains(a)) {
-                if (counts)
-                    m_book.setText(col, row, sheet,
-                                   text.trimmed() == QLatin1String("0") ? QString() : text.trimmed());
-                continue;
-            }
-            if (entry->type == QLatin1String("VARCHAR")) {
-                if (!entry->codeSet.isEmpty() && !text.isEmpty()) {
-                    const auto code = look.codes.constFind(codeKey(entry->codeSet, text));
-                    if (code != look.codes.cend())
-                        m_book.setText(col, row, sheet, *code);
+            case ColumnPlan::Kind::Coded:
+                if (text.isEmpty()) {
+                    m_book.setText(col, row, sheet, text);
                 } else {
-                    m_book.setText(col, row, sheet, text.trimmed());
+                    const auto code = plan.codes->constFind(text);
+                    if (code != plan.codes->cend())
+                        m_book.setText(col, row, sheet, *code);
                 }
-            } else if (entry->type == QLatin1String("DATETIME")) {
+                break;
+            case ColumnPlan::Kind::Date:
                 m_book.setText(col, row, sheet, text.left(10));
-            } else if (entry->type == QLatin1String("DATETIME6")) {
+                break;
+            case ColumnPlan::Kind::Month:
                 m_book.setText(col, row, sheet, text.left(7));
-            } else {
+                break;
+            case ColumnPlan::Kind::Text:
+            case ColumnPlan::Kind::Other:
                 m_book.setText(col, row, sheet, text.trimmed());
+                break;
+            case ColumnPlan::Kind::Blank:
+                break;
             }
         }
         if (m_progress.step)

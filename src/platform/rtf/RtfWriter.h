@@ -11,7 +11,8 @@ class QTextDocument;
 namespace zcps::rtf {
 
 // Writes a text document as RTF: its paragraphs with their alignment, and each run with its font
-// name, point size, bold and italic. Texts beyond ASCII go out as \uN, so no code page is needed.
+// name (for Latin and Chinese text alike), point size, bold and italic. Texts beyond ASCII go out as
+// \uN, each followed by its code page 936 bytes for readers that know no Unicode.
 class RtfWriter
 {
 public:

@@ -115,6 +115,12 @@ TEST_P(BallotSheetBuilderTest, SubjectsNarrowTheListAndNameTheSubjectCell)
     builder.BuildBallotSheet(QStringLiteral("0101' or '1'='1"), QStringLiteral("x"), {}, false);
     EXPECT_EQ(ui.lastMessage().text, QStringLiteral("没有满足条件的人员！"));
     EXPECT_TRUE(sheetRows(m_book).size() == 1 && sheetRows(m_book)[0] == QStringList({"□", "□"}));
+
+    // Numbers order without regard to letter case, as the engines compare texts.
+    title(4, "0101", "丁", "0201", "B2", "0102", {}, {}, {});
+    title(5, "0101", "戊", "0201", "a1", "0102", {}, {}, {});
+    builder.BuildBallotSheet(QStringLiteral("0102"), QStringLiteral("x"), {}, false);
+    EXPECT_EQ(sheetRows(m_book), (std::vector<QStringList>{{"戊", "a1"}, {"丁", "B2"}}));
 }
 
 TEST_P(BallotSheetBuilderTest, RevoteSheetListsOnlyDisagreeOrAbstainCounts)

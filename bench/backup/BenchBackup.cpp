@@ -4,7 +4,7 @@
 //   PostgreSQL: backup vs pg_dump -Fc;  restore vs pg_restore into a new database
 // Usage: bench_backup [host:port]   (the server defaults to $ZCPS_TEST_PG; without one only SQLite runs)
 
-#include "BenchEngines.h"
+#include "BenchMain.h"
 #include "db/Connection.h"
 #include "db/DatabaseBackup.h"
 #include "db/DbError.h"
@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -189,20 +188,9 @@ bool benchPostgres(db::Connection& c)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    const QString server = argc > 1 ? QString::fromLocal8Bit(argv[1]) : qEnvironmentVariable("ZCPS_TEST_PG");
-    try {
-        return bench::onEachEngine(server,
-                                   [](const char*, db::Connection& c) {
-                                       schema::SchemaBuilder::create(c, {});
-                                       fill(c);
-                                       return c.engine() == db::Engine::Postgres ? benchPostgres(c)
-                                                                                 : benchSqlite(c);
-                                   })
-                   ? 0
-                   : 1;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "bench_backup: %s\n", e.what());
-        return 2;
-    }
+    return bench::benchMain(argc, argv, "bench_backup", [](const char*, db::Connection& c) {
+        schema::SchemaBuilder::create(c, {});
+        fill(c);
+        return c.engine() == db::Engine::Postgres ? benchPostgres(c) : benchSqlite(c);
+    });
 }

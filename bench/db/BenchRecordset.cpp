@@ -2,7 +2,7 @@
 //   (a) reading 100,000 rows x 20 columns, (b) writing 10,000 changed rows back.
 // Usage: bench_recordset [host:port]   (the server defaults to $ZCPS_TEST_PG; without one only SQLite runs)
 
-#include "BenchEngines.h"
+#include "BenchMain.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Dialect.h"
@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QSqlError>
@@ -172,15 +171,6 @@ bool report(const char* engine, const Figures& f)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    const QString server = argc > 1 ? QString::fromLocal8Bit(argv[1]) : qEnvironmentVariable("ZCPS_TEST_PG");
-    bool ok = true;
-    try {
-        ok = bench::onEachEngine(
-            server, [](const char* engine, db::Connection& c) { return report(engine, run(c)); });
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "bench_recordset: %s\n", e.what());
-        return 2;
-    }
-    return ok ? 0 : 1;
+    return bench::benchMain(argc, argv, "bench_recordset",
+                            [](const char* engine, db::Connection& c) { return report(engine, run(c)); });
 }

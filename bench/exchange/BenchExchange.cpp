@@ -248,6 +248,17 @@ void fillPackage(const QString& path)
     p.commit();
 }
 
+// The information-set tables of the two types a unit package carries.
+QStringList packageTables(db::Connection& main)
+{
+    QStringList tables;
+    QSqlQuery q = main.query(
+        QStringLiteral("SELECT SetID || TypeID FROM sr_BuiltCollect WHERE TypeID IN ('A002', 'A003')"));
+    while (q.next())
+        tables << q.value(0).toString();
+    return tables;
+}
+
 void receive(const QString& folder, const char* engine, Session& session)
 {
     const QString original = QDir(folder).filePath(QStringLiteral("package.db"));
@@ -255,13 +266,7 @@ void receive(const QString& folder, const char* engine, Session& session)
         fillPackage(original);
     const QString work = QDir(folder).filePath(QStringLiteral("~Temp.mdb"));
     db::Connection& main = session.MainConnection;
-    QStringList tables;
-    {
-        QSqlQuery q = main.query(
-            QStringLiteral("SELECT SetID || TypeID FROM sr_BuiltCollect WHERE TypeID IN ('A002', 'A003')"));
-        while (q.next())
-            tables << q.value(0).toString();
-    }
+    const QStringList tables = packageTables(main);
     const auto fresh = [&] {
         QFile::remove(work);
         QFile::copy(original, work);
@@ -293,17 +298,6 @@ void receive(const QString& folder, const char* engine, Session& session)
     compare(qUtf8Printable(what), ours, "copyRows of the same tables", bare);
 }
 
-// The information-set tables of the two types a unit sends.
-QStringList sentTables(db::Connection& main)
-{
-    QStringList tables;
-    QSqlQuery q = main.query(
-        QStringLiteral("SELECT SetID || TypeID FROM sr_BuiltCollect WHERE TypeID IN ('A002', 'A003')"));
-    while (q.next())
-        tables << q.value(0).toString();
-    return tables;
-}
-
 // (c) The send of the same unit: the summary writer against a bare copy of the same rows into a
 //     template copy, zipped.
 void send(const QString& folder, const char* engine, Session& session)
@@ -324,7 +318,7 @@ void send(const QString& folder, const char* engine, Session& session)
         main.execute(QStringLiteral("DELETE FROM sr_Py_Department"));
         db::copyRows(package, QStringLiteral("SELECT * FROM sr_Py_Department"), {}, main,
                      QStringLiteral("sr_Py_Department"));
-        for (const QString& table : sentTables(main)) {
+        for (const QString& table : packageTables(main)) {
             main.execute(QStringLiteral("DELETE FROM %1").arg(table));
             db::copyRows(package, QStringLiteral("SELECT * FROM %1").arg(table), {}, main, table);
         }
@@ -357,7 +351,7 @@ void send(const QString& folder, const char* engine, Session& session)
             package.open(copy);
             db::copyRows(main, QStringLiteral("SELECT * FROM sr_Py_Department"), {}, package,
                          QStringLiteral("sr_Py_Department"));
-            for (const QString& table : sentTables(main))
+            for (const QString& table : packageTables(main))
                 db::copyRows(main, QStringLiteral("SELECT * FROM %1").arg(table), {}, package, table);
         }
         zip::BrellinZip zip;

@@ -1,9 +1,9 @@
 // Fills 10,000 rows x 20 columns of text into a SpreadGrid through its bulk API and into a bare
 // QStandardItemModel shown in a QTableView, and prints both times and their ratio.
+#include "BenchTiming.h"
 #include "grid/GridUpdate.h"
 #include "grid/SpreadGrid.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -95,13 +95,9 @@ Times fillStandardModel()
     return t;
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 } // namespace
+
+using zcps::bench::median;
 
 int main(int argc, char** argv)
 {

@@ -5,7 +5,7 @@
 // Usage: bench_judging [host:port]   (the server defaults to $ZCPS_TEST_PG; PostgreSQL only)
 
 #include "app/Session.h"
-#include "BenchEngines.h"
+#include "BenchMain.h"
 #include "db/Connection.h"
 #include "judging/BallotStore.h"
 #include "panel/EvaluationKind.h"
@@ -18,7 +18,6 @@
 #include <functional>
 #include <latch>
 #include <QHash>
-#include <QCoreApplication>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <thread>
@@ -114,7 +113,7 @@ double runRound(const QString& server, const QString& dbName,
                 std::fprintf(stderr, "judge %d: %s\n", j + 1, e.what());
                 ++errors;
             }
-            own[j] = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            own[j] = bench::msSince(start);
         });
     }
     ready.arrive_and_wait();
@@ -184,12 +183,6 @@ int wrongBallots(db::Connection& c)
     return wrong;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 bool run(const char* engine, db::Connection& c)
 {
     const QString& server = c.dataSource();
@@ -225,12 +218,12 @@ bool run(const char* engine, db::Connection& c)
         for (int i = 0; i < 20; ++i) {
             const auto start = Clock::now();
             submitOne(s, 0);
-            alone.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            alone.push_back(bench::msSince(start));
         }
     }
-    std::printf("%s: one judge alone, median of 20: %.1f ms\n", engine, median(alone));
-    const double m = median(ours);
-    const double b = median(bare);
+    std::printf("%s: one judge alone, median of 20: %.1f ms\n", engine, bench::median(alone));
+    const double m = bench::median(ours);
+    const double b = bench::median(bare);
     const double ratio = m / b;
     const bool ok = errors == 0 && rowsOk && ratio <= 2.0 && oursWall <= kWallGoalMs;
     std::printf("%s: %d judges x %d votes at once, %d rounds: submit median %.1f ms (slowest round "
@@ -247,18 +240,8 @@ bool run(const char* engine, db::Connection& c)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    const QString server = argc > 1 ? QString::fromLocal8Bit(argv[1]) : qEnvironmentVariable("ZCPS_TEST_PG");
-    try {
-        // Judges submit to the server only: the database file is not measured.
-        return bench::onEachEngine(server,
-                                   [&](const char* engine, db::Connection& c) {
-                                       return c.engine() == db::Engine::Sqlite || run(engine, c);
-                                   })
-                   ? 0
-                   : 1;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "bench_judging: %s\n", e.what());
-        return 2;
-    }
+    // Judges submit to the server only: the database file is not measured.
+    return bench::benchMain(argc, argv, "bench_judging", [](const char* engine, db::Connection& c) {
+        return c.engine() == db::Engine::Sqlite || run(engine, c);
+    });
 }

@@ -4,16 +4,15 @@
 // Usage: bench_person_list [host:port]   (the server defaults to $ZCPS_TEST_PG; without one only SQLite runs)
 
 #include "app/Session.h"
+#include "BenchPersons.h"
 #include "db/Recordset.h"
 #include "grid/GridUpdate.h"
 #include "grid/SpreadGrid.h"
 #include "lists/Frm_Hzb_PersList.h"
 #include "lists/UnitTreeLoader.h"
-#include "schema/SchemaBuilder.h"
 #include "WidgetBenchMain.h"
 
 #include <QTreeWidget>
-#include <QUuid>
 
 using namespace zcps;
 
@@ -24,32 +23,11 @@ constexpr int kRuns = 5;
 constexpr double kGoalRatio = 1.5;
 constexpr double kGoalMs = 500.0;
 
-void createPersons(db::Connection& c)
-{
-    schema::SchemaBuilder::create(c, schema::SchemaBuilder::Options{});
-    c.execute(QStringLiteral("Insert into sr_Py_Department (CodeID, Code, Description, PPtr, CPtr) values "
-                             "('UN', '01', '县局', 'UN', 0), ('UN', '0101', '一中', '01', 0)"));
-    const QStringList subjects{QStringLiteral("0601"), QStringLiteral("0602"), QStringLiteral("0603"),
-                               QStringLiteral("0604"), QStringLiteral("0502"), QStringLiteral("0503")};
-    c.begin();
-    for (int i = 0; i < kPersons; ++i) {
-        c.execute(
-            QStringLiteral("Insert into A001A002 (B0110, A0100, id, OrderID, Status, A0101, A0107, A0111, "
-                           "A0164, C0101, C0122, C0136, C0144) values ('0101', ?, 100, ?, '1000000000', ?, "
-                           "?, ?, ?, '0705', '02', '01', 12.5)"),
-            {QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(), i, QStringLiteral("教师%1").arg(i),
-             i % 2 ? QStringLiteral("1") : QStringLiteral("2"),
-             QStringLiteral("19%1-0%2-1%3").arg(70 + i % 25).arg(1 + i % 9).arg(i % 9),
-             subjects.at(i % subjects.size())});
-    }
-    c.commit();
-    if (c.engine() == db::Engine::Postgres)
-        c.execute(QStringLiteral("VACUUM ANALYZE"));
-}
-
 bool run(const char* engine, db::Connection& c)
 {
-    createPersons(c);
+    bench::createPersons(c, kPersons,
+                         QStringLiteral("('UN', '01', '县局', 'UN', 0), ('UN', '0101', '一中', '01', 0)"),
+                         {QStringLiteral("0101")});
     Session session;
     session.MainConnection.open(c.engine() == db::Engine::Sqlite ? c.filePath() : c.dataSource(), c.dbName());
 

@@ -7,16 +7,12 @@
 #include "db/Dialect.h"
 #include "lists/UnitRow.h"
 #include "lists/UnitTreeLoader.h"
+#include "WidgetBenchMain.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -32,16 +28,7 @@ const QString kTable = QStringLiteral("sr_Py_Department");
 
 double bestOf(const std::function<void()>& prepare, const std::function<void()>& timed)
 {
-    double best = 1e300;
-    for (int i = 0; i < kRuns; ++i) {
-        if (prepare)
-            prepare();
-        QElapsedTimer t;
-        t.start();
-        timed();
-        best = std::min(best, t.nsecsElapsed() / 1e6);
-    }
-    return best;
+    return bench::bestOf(kRuns, prepare, timed);
 }
 
 // Ten top-level units with ten units each, ten below each of those, and the fourth level filled
@@ -151,39 +138,7 @@ bool report(const char* engine, const Figures& f)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const QString server = argc > 1 ? QString::fromLocal8Bit(argv[1]) : qEnvironmentVariable("ZCPS_TEST_PG");
-    bool ok = true;
-    try {
-        {
-            QTemporaryDir dir;
-            db::Connection c;
-            c.open(QDir(dir.path()).filePath(QStringLiteral("bench.db")), {}, 20, true);
-            ok = report("SQLite", run(c)) && ok;
-        }
-        if (server.isEmpty()) {
-            std::printf("PostgreSQL skipped: no server given (argument or ZCPS_TEST_PG)\n");
-        } else {
-            const QString name =
-                QStringLiteral("zcps_bench_units_%1").arg(QCoreApplication::applicationPid());
-            db::Connection admin;
-            admin.open(server, QStringLiteral("postgres"), 10);
-            admin.execute(QStringLiteral("CREATE DATABASE %1").arg(name));
-            try {
-                db::Connection c;
-                c.open(server, name, 20);
-                ok = report("PostgreSQL", run(c)) && ok;
-            } catch (...) {
-                admin.execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
-                throw;
-            }
-            admin.execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
-        }
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "bench_unit_tree: %s\n", e.what());
-        return 2;
-    }
-    return ok ? 0 : 1;
+    return bench::widgetBenchMain(argc, argv, "bench_unit_tree", [](const char* engine, db::Connection& c) {
+        return report(engine, run(c));
+    });
 }

@@ -5,13 +5,12 @@
 // Usage: bench_ballots [host:port]   (the server defaults to $ZCPS_TEST_PG; without one only SQLite runs)
 
 #include "app/Session.h"
-#include "BenchEngines.h"
 #include "meeting/ballots/BallotSheetBuilder.h"
 #include "report/ReportWorkbook.h"
 #include "schema/SchemaBuilder.h"
+#include "WidgetBenchMain.h"
 
 #include <cstdio>
-#include <QApplication>
 #include <QHash>
 #include <QSqlQuery>
 
@@ -137,15 +136,9 @@ bool run(const char* engine, db::Connection& c)
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A program folder of its own for the sheet template it writes.
     QTemporaryDir home;
     qputenv("ZCPS_HOME", home.path().toUtf8());
     QDir(home.path()).mkpath(QStringLiteral("Cell"));
-    QApplication app(argc, argv);
-    const QString server = argc > 1 ? QString::fromLocal8Bit(argv[1]) : qEnvironmentVariable("ZCPS_TEST_PG");
-    try {
-        return bench::onEachEngine(server, run) ? 0 : 1;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "bench_ballots: %s\n", e.what());
-        return 2;
-    }
+    return bench::widgetBenchMain(argc, argv, "bench_ballots", run);
 }

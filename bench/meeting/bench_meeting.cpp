@@ -3,17 +3,15 @@
 // a 50-judge panel (median of 200) against the same two counts by bare QSqlQuery.
 // Usage: bench_meeting [host:port]   (the server defaults to $ZCPS_TEST_PG; without one only SQLite runs)
 
-#include "BenchEngines.h"
 #include "db/Connection.h"
 #include "meeting/console/MeetingInfo.h"
 #include "meeting/console/VoteCounter.h"
 #include "meeting/console/VoterStatus.h"
 #include "panel/EvaluationKind.h"
 #include "schema/SchemaBuilder.h"
+#include "WidgetBenchMain.h"
 
-#include <algorithm>
 #include <chrono>
-#include <QApplication>
 #include <QSqlQuery>
 #include <vector>
 
@@ -27,11 +25,6 @@ constexpr int kTickJudges = 50;
 constexpr int kTicks = 200;
 
 const panel::EvaluationKind& Title = panel::EvaluationKind::title();
-
-double msSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
 
 void fill(db::Connection& c)
 {
@@ -69,12 +62,6 @@ void fill(db::Connection& c)
     c.commit();
     if (c.engine() == db::Engine::Postgres)
         c.execute(QStringLiteral("VACUUM ANALYZE"));
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 bool run(const char* engine, db::Connection& c)
@@ -127,7 +114,7 @@ bool run(const char* engine, db::Connection& c)
         auto start = std::chrono::steady_clock::now();
         const meeting::VoterStatus::Tick tick = status.read(2, kTickJudges);
         (void)meeting::VoterStatus::dynamicInfo(kTickJudges, tick);
-        tickTimes.push_back(msSince(start));
+        tickTimes.push_back(bench::msSince(start));
         start = std::chrono::steady_clock::now();
         for (const char* sql :
              {"SELECT COUNT(*) FROM ZC_SyndicLogin WHERE SenateId = 2 AND EnterSign = '1'",
@@ -136,10 +123,10 @@ bool run(const char* engine, db::Connection& c)
             q.exec(QLatin1String(sql));
             q.next();
         }
-        bareTimes.push_back(msSince(start));
+        bareTimes.push_back(bench::msSince(start));
     }
-    const double tick = median(tickTimes);
-    const double tickBare = median(bareTimes);
+    const double tick = bench::median(tickTimes);
+    const double tickBare = bench::median(bareTimes);
     const double tickRatio = tick / tickBare;
     const bool tickOk = tickRatio <= 1.5 && tick < 5.0;
     std::printf("%s: console tick of %d judges, median of %d: %.3f ms, bare counts %.3f ms "
@@ -154,14 +141,5 @@ bool run(const char* engine, db::Connection& c)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const QString server = argc > 1 ? QString::fromLocal8Bit(argv[1]) : qEnvironmentVariable("ZCPS_TEST_PG");
-    try {
-        return bench::onEachEngine(server, run) ? 0 : 1;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "bench_meeting: %s\n", e.what());
-        return 2;
-    }
+    return bench::widgetBenchMain(argc, argv, "bench_meeting", run);
 }

@@ -3,7 +3,7 @@
 // Usage: bench_query_scheme [host:port]   (the server defaults to $ZCPS_TEST_PG; without one only SQLite
 // runs)
 
-#include "BenchEngines.h"
+#include "BenchMain.h"
 #include "db/Connection.h"
 #include "db/Transaction.h"
 #include "listtools/FieldCatalogLoader.h"
@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QSqlDatabase>
@@ -117,15 +116,5 @@ bool run(const char* engine, db::Connection& c)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    const QString server = argc > 1 ? QString::fromLocal8Bit(argv[1]) : qEnvironmentVariable("ZCPS_TEST_PG");
-    bool ok = true;
-    try {
-        ok =
-            bench::onEachEngine(server, [](const char* engine, db::Connection& c) { return run(engine, c); });
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "bench_query_scheme: %s\n", e.what());
-        return 2;
-    }
-    return ok ? 0 : 1;
+    return bench::benchMain(argc, argv, "bench_query_scheme", run);
 }

@@ -4,7 +4,7 @@
 //   (c) a candidate fill of 300 annotations over 10 tables vs bare reads of the same rows, on both engines.
 // Usage: bench_report [host:port]   (the server defaults to $ZCPS_TEST_PG; without one only SQLite runs)
 
-#include "BenchEngines.h"
+#include "BenchMain.h"
 #include "db/Connection.h"
 #include "report/ReportWorkbook.h"
 #include "report/XlsxExport.h"
@@ -185,17 +185,9 @@ bool fillBenchmark(const char* engine, db::Connection& c)
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
-    const QString server = argc > 1 ? QString::fromLocal8Bit(argv[1]) : qEnvironmentVariable("ZCPS_TEST_PG");
-    bool ok = true;
-    try {
+    return bench::guardedRun(argc, argv, "bench_report", [](const QString& server) {
         QTemporaryDir dir;
-        ok = sheetBenchmarks(dir.path()) && ok;
-        ok = bench::onEachEngine(
-                 server, [](const char* engine, db::Connection& c) { return fillBenchmark(engine, c); }) &&
-             ok;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "bench_report: %s\n", e.what());
-        return 2;
-    }
-    return ok ? 0 : 1;
+        const bool sheets = sheetBenchmarks(dir.path());
+        return bench::onEachEngine(server, fillBenchmark) && sheets;
+    });
 }

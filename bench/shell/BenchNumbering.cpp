@@ -2,7 +2,7 @@
 // writing the same numbers in one transaction, on both engines.
 // Usage: bench_numbering [host:port]   (the server defaults to $ZCPS_TEST_PG; without one only SQLite runs)
 
-#include "BenchEngines.h"
+#include "BenchMain.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Transaction.h"
@@ -10,7 +10,6 @@
 #include "shell/EvaluationNumbering.h"
 
 #include <cstdio>
-#include <QCoreApplication>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
@@ -83,12 +82,5 @@ bool run(const char* engine, db::Connection& c)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    const QString server = argc > 1 ? QString::fromLocal8Bit(argv[1]) : qEnvironmentVariable("ZCPS_TEST_PG");
-    try {
-        return bench::onEachEngine(server, run) ? 0 : 1;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "bench_numbering: %s\n", e.what());
-        return 2;
-    }
+    return bench::benchMain(argc, argv, "bench_numbering", run);
 }

@@ -3,7 +3,7 @@
 // as bare separate COUNT statements through QSqlQuery.
 // Usage: bench_statistics [host:port]   (the server defaults to $ZCPS_TEST_PG; without one only SQLite runs)
 
-#include "BenchEngines.h"
+#include "BenchMain.h"
 #include "db/Connection.h"
 #include "db/SqlNames.h"
 #include "db/Transaction.h"
@@ -12,7 +12,6 @@
 #include "schema/SchemaBuilder.h"
 
 #include <cstdio>
-#include <QCoreApplication>
 #include <QSqlQuery>
 
 using namespace zcps;
@@ -112,15 +111,5 @@ bool run(const char* engine, db::Connection& c)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    const QString server = argc > 1 ? QString::fromLocal8Bit(argv[1]) : qEnvironmentVariable("ZCPS_TEST_PG");
-    bool ok = true;
-    try {
-        ok =
-            bench::onEachEngine(server, [](const char* engine, db::Connection& c) { return run(engine, c); });
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "bench_statistics: %s\n", e.what());
-        return 2;
-    }
-    return ok ? 0 : 1;
+    return bench::benchMain(argc, argv, "bench_statistics", run);
 }

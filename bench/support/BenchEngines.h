@@ -1,35 +1,21 @@
 #pragma once
 
+#include "BenchTiming.h"
 #include "db/Connection.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 namespace zcps::bench {
 
-// Best of a few runs, in milliseconds; prepare runs before each timed part, untimed.
-inline double bestOf(int runs, const std::function<void()>& prepare, const std::function<void()>& timed)
-{
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        if (prepare)
-            prepare();
-        QElapsedTimer t;
-        t.start();
-        timed();
-        best = std::min(best, t.nsecsElapsed() / 1e6);
-    }
-    return best;
-}
+using EngineRun = std::function<bool(const char* engine, db::Connection&)>;
 
 // Runs a benchmark on a fresh SQLite file and, when a server is given, on a fresh database there
 // that is dropped afterwards. Returns whether every run met its goal.
-inline bool onEachEngine(const QString& server, const std::function<bool(const char*, db::Connection&)>& run)
+inline bool onEachEngine(const QString& server, const EngineRun& run)
 {
     bool ok = true;
     {

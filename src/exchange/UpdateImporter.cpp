@@ -23,7 +23,7 @@ void UpdateImporter::openTarget(db::Connection& target, const UpdateTarget& wher
     target.setServerLogin(where.user.trimmed(), where.password);
     target.open(where.server.trimmed(), where.database.trimmed(), 20);
     // The table must be there before anything begins.
-    target.scalar(QStringLiteral("SELECT COUNT(*) FROM A001A001 WHERE 1 = 0"));
+    (void)target.scalar(QStringLiteral("SELECT COUNT(*) FROM A001A001 WHERE 1 = 0"));
 }
 
 UpdateImporter::Counts UpdateImporter::run(db::Connection& file, db::Connection& target,

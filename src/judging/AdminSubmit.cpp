@@ -15,7 +15,7 @@ bool AdminSubmit::accessCodeAccepted(const QString& typed)
 }
 
 AdminSubmit::AdminSubmit(Session& session, const panel::EvaluationKind& kind, int senateId,
-                         QSet<QString> candidates)
+                         std::optional<QSet<QString>> candidates)
     : m_session(session), m_kind(kind), m_senateId(senateId), m_candidates(std::move(candidates))
 {}
 
@@ -45,7 +45,7 @@ AdminSubmit::Prepared AdminSubmit::prepare(const QString& path) const
     }
     // Submitting nothing would take every ballot away from the judge and still mark the judge as
     // submitted.
-    if (file.records.isEmpty() && !m_candidates.isEmpty()) {
+    if (file.records.isEmpty()) {
         prepared.outcome = Outcome::Empty;
         return prepared;
     }

@@ -3,6 +3,7 @@
 #include "judging/VoteFileCheck.h"
 #include "panel/EvaluationKind.h"
 
+#include <optional>
 #include <QSet>
 #include <QString>
 
@@ -40,7 +41,9 @@ public:
         QString errorText;
     };
 
-    AdminSubmit(Session& session, const panel::EvaluationKind& kind, int senateId, QSet<QString> candidates);
+    // No candidate set: the form could not read its candidates, and every record of the judge counts.
+    AdminSubmit(Session& session, const panel::EvaluationKind& kind, int senateId,
+                std::optional<QSet<QString>> candidates);
 
     // Reads and checks the file; changes nothing.
     [[nodiscard]] Prepared prepare(const QString& path) const;
@@ -55,7 +58,7 @@ private:
     Session& m_session;
     const panel::EvaluationKind& m_kind;
     int m_senateId;
-    QSet<QString> m_candidates;
+    std::optional<QSet<QString>> m_candidates;
 };
 
 } // namespace zcps::judging

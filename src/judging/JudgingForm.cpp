@@ -459,17 +459,37 @@ void JudgingForm::Timer1_Timer()
         return;
     blnFirstFill = false;
     Timer1->stop();
-    const QList<QWidget*> held{cmdExit, CmdSubmit, cmdView, Command1};
+    // The merit search button stays usable throughout.
+    QList<QWidget*> held{cmdExit, CmdSubmit, cmdView};
+    if (m_kind.isTitle())
+        held << Command1;
     for (QWidget* control : held)
         control->setEnabled(false);
     mnu_Frozen->setEnabled(false);
+    // Also when the fill fails: the judge must never be left without a way out.
+    const auto release = qScopeGuard([this, held] {
+        for (QWidget* control : held)
+            control->setEnabled(true);
+        CmdSubmit->setEnabled(UWorkState == QLatin1String("0") && m_candidates.has_value());
+        mnu_Frozen->setEnabled(true);
+        // A fill that stopped part-way leaves candidates without a vote: such a form cannot
+        // submit, so it must not hold the judge as voting either.
+        if (m_candidates && !everyCandidateHasAVote())
+            m_storedBallots.reset();
+    });
     refill({}, 0);
-    cmdExit->setEnabled(true);
-    CmdSubmit->setEnabled(UWorkState == QLatin1String("0"));
-    cmdView->setEnabled(true);
-    Command1->setEnabled(true);
-    mnu_Frozen->setEnabled(true);
     ShowVoteCounts();
+}
+
+bool JudgingForm::everyCandidateHasAVote() const
+{
+    if (!m_candidates)
+        return false;
+    for (qsizetype row = 0; row < m_candidates->size(); ++row) {
+        if (!m_votes.contains(m_candidates->a0100(row)))
+            return false;
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------- the grid

@@ -153,6 +153,8 @@ private:
     void colourRow(int gridRow, int position);
     void setCurrentCandidate(std::optional<qsizetype> row);
     [[nodiscard]] int gridRowOf(qsizetype row) const;
+    // Every candidate of the list has a vote in the dictionary (false without a list).
+    [[nodiscard]] bool everyCandidateHasAVote() const;
 
     // Vote files (JudgingFormVoteFiles.cpp): the merit side's auto-save count starts here.
     void startAutoSave();

@@ -28,9 +28,18 @@ QString countQuestion(qsizetype count, const QString& voteText)
 
 void JudgingForm::CmdSubmit_Click()
 {
-    // Without the candidate list, or before the first fill has filled the dictionary, a submission
-    // would mark the judge as done without a single ballot.
-    if (!m_candidates || (m_votes.isEmpty() && !m_candidates->isEmpty())) {
+    // Without the candidate list, before the first fill, or after a fill that stopped part-way, a
+    // submission would mark the judge as done with ballots missing.
+    // After the first fill, a fill gives every candidate it shows its vote (a restore under a view
+    // may have left some out).
+    if (m_candidates && !blnFirstFill && !everyCandidateHasAVote()) {
+        try {
+            refill({}, 0);
+        } catch (...) {
+            // A fill that stops part-way leaves votes missing: refused just below.
+        }
+    }
+    if (!everyCandidateHasAVote()) {
         ui::message(QStringLiteral("投票数据尚未载入，现在不能提交！"), promptTitle(), ui::Icon::Information);
         return;
     }
@@ -87,8 +96,15 @@ void JudgingForm::SubmitBallots()
     Session& s = session();
     try {
         if (!BallotStore(s.MainConnection, m_kind)
-                 .submit(usenateid, s.LoginUserName, s.LoginPassword, m_votes.votes()))
-            throw db::DbError(QString(), QStringLiteral("未找到当前评委的帐号，投票数据没有写入"));
+                 .submit(usenateid, s.LoginUserName, s.LoginPassword, m_votes.votes())) {
+            // The account is gone (changed at the office during the meeting): nothing was written.
+            // The judge may submit again once it is back, and may leave meanwhile.
+            showWriting(false);
+            m_storedBallots.reset();
+            ui::message(QStringLiteral("当前评审会没有此评委的账号，投票数据没有写入！"),
+                        QStringLiteral("系统提示"), ui::Icon::Critical);
+            return;
+        }
     } catch (...) {
         showWriting(false);
         const ui::ErrorParts error = ui::describeError(std::current_exception());

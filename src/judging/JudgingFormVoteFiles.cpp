@@ -183,7 +183,8 @@ void JudgingForm::SubmitVotesFromFile()
         return;
 
     // The file is read and checked before anything changes.
-    AdminSubmit job(session(), kind(), usenateid, candidateIds(m_candidates));
+    AdminSubmit job(session(), kind(), usenateid,
+                    m_candidates ? std::optional(candidateIds(m_candidates)) : std::nullopt);
     const AdminSubmit::Prepared prepared = job.prepare(*path);
     switch (prepared.outcome) {
     case AdminSubmit::Outcome::NotFound:

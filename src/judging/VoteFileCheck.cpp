@@ -3,7 +3,7 @@
 namespace zcps::judging {
 
 VoteFileCheck VoteFileCheck::read(const QString& path, int senateId, const QString& password,
-                                  const QSet<QString>& candidates, Duplicates duplicates)
+                                  const std::optional<QSet<QString>>& candidates, Duplicates duplicates)
 {
     const std::optional<VoteFile::Contents> contents = VoteFile::read(path);
     if (!contents) {
@@ -15,7 +15,7 @@ VoteFileCheck VoteFileCheck::read(const QString& path, int senateId, const QStri
 }
 
 VoteFileCheck VoteFileCheck::check(const VoteFile::Contents& contents, int senateId, const QString& password,
-                                   const QSet<QString>& candidates, Duplicates duplicates)
+                                   const std::optional<QSet<QString>>& candidates, Duplicates duplicates)
 {
     VoteFileCheck result;
     result.cut = contents.cut;
@@ -37,7 +37,7 @@ VoteFileCheck VoteFileCheck::check(const VoteFile::Contents& contents, int senat
             ++result.foreign;
             continue;
         }
-        if (!candidates.contains(record.a0100)) {
+        if (candidates && !candidates->contains(record.a0100)) {
             ++result.nonCandidates;
             continue;
         }

@@ -2,6 +2,7 @@
 
 #include "judging/VoteFile.h"
 
+#include <optional>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -37,11 +38,14 @@ public:
     [[nodiscard]] qsizetype skipped() const { return foreign + nonCandidates; }
 
     // A record belongs to the judge when its panel reads as senateId and its password equals the
-    // judge's exactly; person ids compare exactly with the candidates'.
+    // judge's exactly; person ids compare exactly with the candidates'. Without a candidate set
+    // (the form could not read its candidates) no record counts as a non-candidate.
     [[nodiscard]] static VoteFileCheck read(const QString& path, int senateId, const QString& password,
-                                            const QSet<QString>& candidates, Duplicates duplicates);
+                                            const std::optional<QSet<QString>>& candidates,
+                                            Duplicates duplicates);
     [[nodiscard]] static VoteFileCheck check(const VoteFile::Contents& contents, int senateId,
-                                             const QString& password, const QSet<QString>& candidates,
+                                             const QString& password,
+                                             const std::optional<QSet<QString>>& candidates,
                                              Duplicates duplicates);
 };
 

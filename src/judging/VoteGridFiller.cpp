@@ -37,7 +37,7 @@ void VoteGridFiller::SetupVoteGrid()
     m_grid.setEnterAction(grid::SpreadGrid::EnterAction::None);
 
     m_grid.setColumnHeading(1, QStringLiteral("投票结果"));
-    m_grid.setColumnWidth(1, 7.5);
+    m_grid.setColumnWidth(1, 9); // "不同意" beside the drop-down arrow
     m_grid.setColumnType(1, grid::CellType::combo(vote::texts()));
     m_grid.setColumnAlignment(1, Qt::AlignCenter);
     for (int c = 2; c <= columns; ++c) {

@@ -50,9 +50,10 @@ protected:
         m_session.LoginPassword = QStringLiteral("0001");
     }
     db::Connection& db() { return m_session.MainConnection; }
-    AdminSubmit job()
+    AdminSubmit job(std::optional<QSet<QString>> candidates = QSet<QString>{
+                        QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")})
     {
-        return {m_session, kind, 1, {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}};
+        return {m_session, kind, 1, std::move(candidates)};
     }
 
     // Every ballot and both marks, as one comparable picture.
@@ -92,6 +93,13 @@ TEST_P(AdminSubmitTest, replaces_the_judges_ballots_by_the_files_and_marks_the_j
     EXPECT_EQ(state(),
               (std::vector<QVariantList>{
                   {"0001", "A", "2"}, {"0001", "B", "3"}, {"0002", "A", "3"}, {"0001", "1"}, {"0002", "0"}}));
+
+    // A form that could not read its candidates: every record of the judge counts (none would
+    // otherwise, and the judge would lose every ballot).
+    const AdminSubmit::Prepared unknown = job(std::nullopt).prepare(path);
+    ASSERT_EQ(unknown.outcome, AdminSubmit::Outcome::Ready);
+    EXPECT_EQ(unknown.records.size(), 3);
+    EXPECT_EQ(job(QSet<QString>{}).prepare(path).outcome, AdminSubmit::Outcome::Empty);
 
     // A cut last record: the complete records go in and the judge is marked all the same.
     writeFile(path, line("1", "C", "1") + "\"1\",\"A\"");

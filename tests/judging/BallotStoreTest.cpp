@@ -87,9 +87,9 @@ TEST_P(BallotStoreTest, an_account_that_is_not_marked_leaves_no_ballot)
     EXPECT_FALSE(store.replaceJudgeBallots(2, QStringLiteral("0001"), {}));
     EXPECT_TRUE(ballots(kind).empty());
     // The database refuses the mark: the ballots written before it go too.
-    store.replaceJudgeBallots(1, QStringLiteral("0001"),
-                              {{QStringLiteral("1"), QStringLiteral("OLD"), QStringLiteral("2"),
-                                QStringLiteral("0001"), QStringLiteral("2")}});
+    ASSERT_TRUE(store.replaceJudgeBallots(1, QStringLiteral("0001"),
+                                          {{QStringLiteral("1"), QStringLiteral("OLD"), QStringLiteral("2"),
+                                            QStringLiteral("0001"), QStringLiteral("2")}}));
     refuse(db(), kind.accountTable, QStringLiteral("UPDATE"));
     EXPECT_THROW((void)store.submit(1, QStringLiteral("judge"), QStringLiteral("0001"), votes), db::DbError);
     EXPECT_THROW((void)store.replaceJudgeBallots(1, QStringLiteral("0001"), {}), db::DbError);

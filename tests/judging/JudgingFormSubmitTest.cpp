@@ -338,6 +338,62 @@ TEST_P(JudgingFormSubmitTest, nothing_is_submitted_before_the_first_fill)
     EXPECT_EQ(account(EvaluationKind::merit(), "BallotSign"), QString());
 }
 
+TEST_P(JudgingFormSubmitTest, an_account_gone_during_the_meeting_writes_nothing_and_lets_the_judge_leave)
+{
+    const EvaluationKind& kind = EvaluationKind::title();
+    std::unique_ptr<JudgingForm> form = openForm(Evaluation::Title);
+    ASSERT_TRUE(form);
+    office().execute(
+        QStringLiteral("update ZC_SyndicLogin set UserName = 'renamed' where password = '0001'"));
+    m_ui.expectMessage(ui::Button::Yes);
+    m_ui.expectMessage(ui::Button::Yes);
+    form->CmdSubmit_Click();
+    EXPECT_EQ(m_ui.lastMessage().text, QStringLiteral("当前评审会没有此评委的账号，投票数据没有写入！"));
+    EXPECT_EQ(ballotCount(kind), 0);
+    EXPECT_TRUE(form->CmdSubmit->isEnabled()); // may submit once the account is back
+    m_ui.clearCalls();
+    form->cmdExit_Click();
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_P(JudgingFormSubmitTest, a_first_fill_that_fails_leaves_the_judge_a_way_out_and_submits_nothing)
+{
+    for (Evaluation side : {Evaluation::Title, Evaluation::Merit}) {
+        const EvaluationKind& kind = EvaluationKind::of(side);
+        SCOPED_TRACE(kind.ballotTable.toStdString());
+        // A stored ballot no vote stands for, on the judge's last candidate.
+        QString last;
+        {
+            std::unique_ptr<JudgingForm> first = openForm(side);
+            ASSERT_TRUE(first && first->candidates());
+            last = first->candidates()->a0100(first->candidates()->size() - 1);
+        }
+        office().execute(QStringLiteral("update %1 set EnterSign = '0'").arg(kind.accountTable));
+        office().execute(QStringLiteral("insert into %1 (SenateID, A0100, Result, password, state) "
+                                        "values (1, ?, 'x', '0001', '2')")
+                             .arg(kind.ballotTable),
+                         {last});
+        const JudgeLoginOutcome login = JudgeLogin::run(
+            {m_db->dataSource(), QStringLiteral("judge"), QStringLiteral("0001"), m_db->dbName(), side});
+        ASSERT_TRUE(login.admitted()) << login.message.toStdString();
+        auto form = std::make_unique<JudgingForm>(login.session, side, login.senateId, login.workState);
+        form->show();
+        // As the timer runs it: a failure the fill leaves to its caller is shown, not thrown on.
+        ui::guarded([&] { form->Timer1_Timer(); });
+        EXPECT_TRUE(m_ui.lastMessage().text.startsWith(QStringLiteral("系统发生错误")) ||
+                    m_ui.lastMessage().text.contains(QStringLiteral("投票结果")))
+            << m_ui.lastMessage().text.toStdString();
+        EXPECT_TRUE(form->cmdExit->isEnabled());
+        m_ui.clearCalls();
+        form->CmdSubmit_Click();
+        EXPECT_EQ(m_ui.lastMessage().text, QStringLiteral("投票数据尚未载入，现在不能提交！"));
+        EXPECT_EQ(ballotCount(kind), 1);
+        EXPECT_EQ(account(kind, "BallotSign"), QString());
+        form->cmdExit_Click();
+        EXPECT_FALSE(form->isVisible());
+    }
+}
+
 ZCPS_ON_BOTH_ENGINES(JudgingFormSubmitTest);
 
 } // namespace

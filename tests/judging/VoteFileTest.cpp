@@ -101,8 +101,9 @@ TEST(VoteFileTest, reads_five_fields_at_a_time_wherever_lines_break)
         const auto contents = VoteFile::parse(QString::fromUtf8(c.bytes));
         EXPECT_EQ(contents.records.size(), c.records);
         EXPECT_EQ(contents.cut, c.cut);
-        if (!contents.records.isEmpty())
+        if (!contents.records.isEmpty()) {
             EXPECT_EQ(contents.records[0], record("A", contents.records[0].result.toUtf8().constData()));
+        }
     }
 }
 

@@ -62,8 +62,9 @@ TEST(BatchUpdater, checks_the_typed_value_by_field_type)
         const BatchValue checked =
             BatchUpdater::checkValue(c.field, QString::fromUtf8(c.text), QString::fromUtf8(c.picked));
         EXPECT_EQ(checked.refusal, c.refusal) << c.text;
-        if (c.refusal.isEmpty())
+        if (c.refusal.isEmpty()) {
             EXPECT_EQ(checked.value, QString::fromUtf8(c.value)) << c.text;
+        }
     }
 }
 

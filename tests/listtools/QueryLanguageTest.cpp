@@ -94,8 +94,9 @@ TEST(CheckLogicExpression, refuses_with_the_message_and_position_of_the_first_fa
         } else {
             EXPECT_FALSE(failure.has_value()) << failure->message.toStdString();
         }
-        if (*c.blankFree)
+        if (*c.blankFree) {
             EXPECT_EQ(expression, QString::fromUtf8(c.blankFree));
+        }
     }
 }
 

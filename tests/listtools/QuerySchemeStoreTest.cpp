@@ -123,8 +123,9 @@ TEST_P(QuerySchemeStoreTest, an_id_taken_meanwhile_is_taken_again_with_the_next_
     QuerySchemeStore second(*other);
     bool once = true;
     first.setStepHook([&](const QString& step) {
-        if (step == QLatin1String("allocated") && std::exchange(once, false))
+        if (step == QLatin1String("allocated") && std::exchange(once, false)) {
             EXPECT_EQ(second.save(head("乙"), rows(1)), QStringLiteral("0001"));
+        }
     });
     EXPECT_EQ(first.save(head("甲"), rows(2)), QStringLiteral("0002"));
     EXPECT_EQ(count("Cx_Main"), 2);

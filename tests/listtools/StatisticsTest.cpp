@@ -232,7 +232,7 @@ TEST_P(StatisticsTest, shipped_tables_count_the_demo_applicants)
 {
     m_db = test::TestDatabase::withSchema(engine(), true);
     StatisticsStore store(connection());
-    for (const QString table : {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}) {
+    for (const QString& table : {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}) {
         const StatisticsArea area = store.LoadTableRange(table);
         const StatisticsFormulas formulas = store.loadFormulas(table, area);
         const int all =

@@ -280,8 +280,9 @@ TEST(StatisticsTemplates, hold_the_placeholder_and_the_data_area)
                 placeholders += book.annotation(c, r, 0) == QStringLiteral("[单位名称]");
                 const bool inArea =
                     r >= area.rowBegin && r <= area.rowEnd && c >= area.colBegin && c <= area.colEnd;
-                if (inArea)
+                if (inArea) {
                     EXPECT_EQ(book.cellTest(c, r, 0), 0) << t << ":" << c << "," << r;
+                }
             }
             EXPECT_FALSE(book.text(1, r, 0).isEmpty() && r != 2 && r != 4) << t << ": row " << r;
         }

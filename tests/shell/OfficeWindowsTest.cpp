@@ -26,7 +26,8 @@ protected:
 // A twin pair shares one class, so a window is known by its object name when its class is not its own.
 QString windowName(const QWidget& window)
 {
-    const QString cls = QString::fromLatin1(window.metaObject()->className()).section(QStringLiteral("::"), -1);
+    const QString cls =
+        QString::fromLatin1(window.metaObject()->className()).section(QStringLiteral("::"), -1);
     return cls.startsWith(QLatin1String("Frm_")) && window.objectName().startsWith(QLatin1String("Frm_"))
                ? window.objectName()
                : cls;
@@ -43,26 +44,44 @@ TEST_P(OfficeWindowsTest, each_installed_factory_opens_the_window_of_its_name)
 
     // The windows that exist today; each later subsystem adds its row here.
     const QStringList expected{
-        QStringLiteral("Frm_UserManage"), QStringLiteral("Frm_ZCPS_CodeManage"),
-        QStringLiteral("Frm_Hzb_Syndic"), QStringLiteral("Frm_DepartmentManage"),
-        QStringLiteral("Frm_QueryMain"),  QStringLiteral("Frm_Backup"),
+        QStringLiteral("Frm_UserManage"),
+        QStringLiteral("Frm_ZCPS_CodeManage"),
+        QStringLiteral("Frm_Hzb_Syndic"),
+        QStringLiteral("Frm_DepartmentManage"),
+        QStringLiteral("Frm_QueryMain"),
+        QStringLiteral("Frm_Backup"),
         QStringLiteral("Frm_Restore"),
-        QStringLiteral("Frm_ZCPS_PersList"), QStringLiteral("Frm_Hzb_PersList"),
-        QStringLiteral("Frm_ZCPY_PersList"), QStringLiteral("Frm_ZCPY_SetOrder"),
-        QStringLiteral("Frm_ZCPS_SetSenate"), QStringLiteral("Frm_ZCPY_SetSenate"),
-        QStringLiteral("Frm_ZCPS_ChooseSyndic"), QStringLiteral("Frm_ZCPY_ChooseSyndic"),
-        QStringLiteral("Frm_ZCPS_AddBlackSign"), QStringLiteral("Frm_ZCPY_AddBlackSign"),
-        QStringLiteral("Frm_ZCPS_SetSyndicPassWord"), QStringLiteral("Frm_ZCPY_SetSyndicPassWord"),
-        QStringLiteral("Frm_ZCPS_SetSysInfo"), QStringLiteral("Frm_ZCPY_SetSysInfo"),
-        QStringLiteral("Frm_DataIncept"), QStringLiteral("Frm_ZCPS_TJMain"),
+        QStringLiteral("Frm_ZCPS_PersList"),
+        QStringLiteral("Frm_Hzb_PersList"),
+        QStringLiteral("Frm_ZCPY_PersList"),
+        QStringLiteral("Frm_ZCPY_SetOrder"),
+        QStringLiteral("Frm_ZCPS_SetSenate"),
+        QStringLiteral("Frm_ZCPY_SetSenate"),
+        QStringLiteral("Frm_ZCPS_ChooseSyndic"),
+        QStringLiteral("Frm_ZCPY_ChooseSyndic"),
+        QStringLiteral("Frm_ZCPS_AddBlackSign"),
+        QStringLiteral("Frm_ZCPY_AddBlackSign"),
+        QStringLiteral("Frm_ZCPS_SetSyndicPassWord"),
+        QStringLiteral("Frm_ZCPY_SetSyndicPassWord"),
+        QStringLiteral("Frm_ZCPS_SetSysInfo"),
+        QStringLiteral("Frm_ZCPY_SetSysInfo"),
+        QStringLiteral("Frm_DataIncept"),
+        QStringLiteral("Frm_ZCPS_TJMain"),
         QStringLiteral("Frm_PS_Login"),
-        QStringLiteral("Frm_ReceiveBS_Welcome"), QStringLiteral("Frm_UpdateTools"),
-        QStringLiteral("Frm_DataSend"), QStringLiteral("Frm_DataInit"),
-        QStringLiteral("Frm_ZCPS_ZCPS"), QStringLiteral("Frm_ZCPY_PYPS"),
-        QStringLiteral("Frm_Data_RS"), QStringLiteral("Frm_ZCPY_TPData_RS"),
-        QStringLiteral("Frm_ZCPS_EditPsResult"), QStringLiteral("Frm_ZCPY_EditPsResult"),
-        QStringLiteral("Frm_ZCPS_PrintTicket"), QStringLiteral("Frm_ZCPS_PrintTickets"),
-        QStringLiteral("Frm_ZCPY_PrintTicket"), QStringLiteral("Frm_ZCPS_Affiche"),
+        QStringLiteral("Frm_ReceiveBS_Welcome"),
+        QStringLiteral("Frm_UpdateTools"),
+        QStringLiteral("Frm_DataSend"),
+        QStringLiteral("Frm_DataInit"),
+        QStringLiteral("Frm_ZCPS_ZCPS"),
+        QStringLiteral("Frm_ZCPY_PYPS"),
+        QStringLiteral("Frm_Data_RS"),
+        QStringLiteral("Frm_ZCPY_TPData_RS"),
+        QStringLiteral("Frm_ZCPS_EditPsResult"),
+        QStringLiteral("Frm_ZCPY_EditPsResult"),
+        QStringLiteral("Frm_ZCPS_PrintTicket"),
+        QStringLiteral("Frm_ZCPS_PrintTickets"),
+        QStringLiteral("Frm_ZCPY_PrintTicket"),
+        QStringLiteral("Frm_ZCPS_Affiche"),
         QStringLiteral("Frm_ZCPY_Affiche"),
     };
     // The meeting consoles open on the current meeting only.
@@ -86,9 +105,16 @@ TEST_P(OfficeWindowsTest, each_installed_factory_opens_the_window_of_its_name)
         for (const Menu& menu : table->menus)
             items << menu.items;
         for (const MenuItem& item : items) {
-            if (item.command.target.isEmpty() || !factories.has(item.command.target))
-                continue;
             SCOPED_TRACE(item.name.toStdString());
+            // Every visible item does something: a job, or a window that is there.
+            if (item.command.target.isEmpty()) {
+                EXPECT_TRUE(item.isSeparator() || item.hidden || item.command.job != Job::None);
+                continue;
+            }
+            EXPECT_TRUE(item.hidden || factories.has(item.command.target))
+                << item.command.target.toStdString();
+            if (!factories.has(item.command.target))
+                continue;
             if (jobs.contains(item.command.target)) {
                 m_ui.expectFile(std::nullopt);
                 EXPECT_EQ(factories.create(item.command.target, m_session, item.command.members, nullptr),

@@ -107,10 +107,15 @@ public:
 
     struct ListColumn
     {
+        ListColumn(const char* caption, const char* fields, int span = 1,
+                   int alignment = align::Centre | align::Middle, const char* check = "")
+            : caption(QString::fromUtf8(caption)), fields(QString::fromUtf8(fields)), span(span),
+              alignment(alignment), check(QString::fromUtf8(check))
+        {}
         QString caption;
         QString fields; // "C0401+C0402"
-        int span = 1;
-        int alignment = align::Centre | align::Middle;
+        int span;
+        int alignment;
         QString check;
     };
     // A section of a repeating set: the captions' row, then `count` rows filled by one list

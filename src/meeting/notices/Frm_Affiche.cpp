@@ -64,6 +64,7 @@ Frm_Affiche::Frm_Affiche(Session& session, panel::Evaluation evaluation, QWidget
     txt_zg = new startup::CodePickerBox(session, merit ? QStringLiteral("AQ") : QStringLiteral("AM"), this);
     txt_zg->setObjectName(QStringLiteral("txt_zg"));
     txt_zg->setAppendsWithPlus(merit);
+    txt_zg->setReadOnly(true); // the notice is built from the picked codes, never from typed text
     txt_zg->setMinimumWidth(260);
     strip->addWidget(Text1);
     strip->addWidget(txt_zg, 1);

@@ -22,10 +22,12 @@ Frm_ZCPS_EditPsResult_Query::Frm_ZCPS_EditPsResult_Query(Session& session, const
     txtZY = new startup::CodePickerBox(session, QStringLiteral("AC"), this);
     txtZY->setObjectName(QStringLiteral("txtZY"));
     txtZY->setBackColor(locked);
+    txtZY->setReadOnly(true); // codes come from the picker only: the search uses exactly what is shown
     Text2 = new startup::CodePickerBox(session, kind.codeSet, this);
     Text2->setObjectName(title ? QStringLiteral("Text2") : QStringLiteral("TxtCH"));
     Text2->setAppendsWithPlus(false);
     Text2->setBackColor(locked);
+    Text2->setReadOnly(true);
     txtName = new QLineEdit(this);
     txtName->setObjectName(QStringLiteral("txtName"));
     for (QLineEdit* box : {static_cast<QLineEdit*>(txtZY), static_cast<QLineEdit*>(Text2), txtName})

@@ -12,6 +12,7 @@
 #include <QLocale>
 #include <QMetaObject>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QTranslator>
 #include <QWidget>
 
@@ -37,11 +38,24 @@ void onTerminationSignal(int)
 }
 #endif
 
+class PasswordStarStyle : public QProxyStyle
+{
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_LineEdit_PasswordCharacter)
+            return '*';
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
 } // namespace
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
     installQtTranslations();
+    installPasswordStars();
     menuShortcutsFirst();
     endOnTerminationSignals();
 }
@@ -49,6 +63,12 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 Application::~Application()
 {
     db::Connection::closeAll();
+}
+
+void Application::installPasswordStars()
+{
+    if (!dynamic_cast<PasswordStarStyle*>(QApplication::style()))
+        QApplication::setStyle(new PasswordStarStyle);
 }
 
 bool Application::installQtTranslations()

@@ -7,7 +7,8 @@ namespace zcps::ui {
 // The programs' application object: an exception that escapes an event handler is shown
 // ("错误提示", number and text) and the program keeps running. Qt's standard dialogs and buttons
 // speak Chinese, and every database connection is closed before the application ends. Menu
-// shortcuts win over the editing keys of boxes, and a termination signal ends the program in order.
+// shortcuts win over the editing keys of boxes, password boxes show "*", and a termination signal
+// ends the program in order.
 class Application : public QApplication
 {
 public:
@@ -17,6 +18,9 @@ public:
     // Loads Qt's own Chinese texts (standard buttons, file dialogs): a copy in the program folder's
     // "translations" folder first, else Qt's. False when none was found.
     static bool installQtTranslations();
+
+    // Password boxes show "*" for every character, whatever the platform style draws.
+    static void installPasswordStars();
 
     bool notify(QObject* receiver, QEvent* event) override;
 

@@ -191,8 +191,9 @@ TEST(SpreadGrid, enter_and_tab_in_the_last_cell_move_on_to_the_next_control)
         EXPECT_EQ(QApplication::focusWidget(), after);
         EXPECT_EQ(leaves, QStringList({QStringLiteral("2,1>0,0"), QStringLiteral("2,1>0,0")}));
         EXPECT_EQ(grid->activeCol(), 2);
-        if (c.editing)
+        if (c.editing) {
             EXPECT_EQ(cellText(*grid, 2, 1), QStringLiteral("v"));
+        }
         grid->setText(2, 1, QString());
     }
 }

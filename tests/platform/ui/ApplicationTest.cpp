@@ -7,9 +7,11 @@
 
 #include <gtest/gtest.h>
 #include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
+#include <QStyle>
 
 using namespace zcps;
 
@@ -76,4 +78,12 @@ TEST(Application, standard_buttons_and_dialogs_speak_chinese)
     EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("取消"));
     EXPECT_TRUE(
         QCoreApplication::translate("QFileDialog", "Look in:").startsWith(QStringLiteral("查找范围")));
+}
+
+TEST(Application, password_boxes_show_a_star_for_each_character)
+{
+    ui::Application::installPasswordStars();
+    QLineEdit box;
+    box.setEchoMode(QLineEdit::Password);
+    EXPECT_EQ(box.style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, &box), '*');
 }

@@ -184,6 +184,9 @@ bool fillBenchmark(const char* engine, db::Connection& c)
 
 int main(int argc, char** argv)
 {
+    // Runs without a display, as the other benchmarks do.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     return bench::guardedRun(argc, argv, "bench_report", [](const QString& server) {
         QTemporaryDir dir;

@@ -68,18 +68,61 @@ QList<std::pair<QString, bool>> keysOf(const QString& clause)
     return keys;
 }
 
-QString compose(const QList<std::pair<QString, bool>>& keys, const QSet<QString>& textKeys)
+// One key of the order as written after "order by": its expression and its direction.
+struct SortKey
 {
-    QStringList parts;
+    QString expression;
+    QString direction;
+};
+
+QList<SortKey> sortKeys(const QList<std::pair<QString, bool>>& keys, const QSet<QString>& textKeys)
+{
+    QList<SortKey> result;
     for (const auto& [column, descending] : keys) {
         const QString sorted =
             textKeys.contains(column) ? QStringLiteral("lower(%1::text collate \"C\")").arg(column) : column;
         // The engines place Null apart (SQLite lowest, PostgreSQL highest): say it in the order.
-        parts << sorted + (descending ? QStringLiteral(" desc nulls last") : QStringLiteral(" nulls first"));
+        result.append(
+            {sorted, descending ? QStringLiteral(" desc nulls last") : QStringLiteral(" nulls first")});
     }
-    parts << (textKeys.isEmpty() ? QStringLiteral("a001.A0100")
-                                 : QStringLiteral("lower(a001.A0100::text collate \"C\")"));
+    result.append({textKeys.isEmpty() ? QStringLiteral("a001.A0100")
+                                      : QStringLiteral("lower(a001.A0100::text collate \"C\")"),
+                   QString()});
+    return result;
+}
+
+QString compose(const QList<std::pair<QString, bool>>& keys, const QSet<QString>& textKeys)
+{
+    QStringList parts;
+    for (const SortKey& key : sortKeys(keys, textKeys))
+        parts << key.expression + key.direction;
     return parts.join(QStringLiteral(", "));
+}
+
+// The columns of a read that returns no row: the person table's, then the keys.
+QSqlRecord probe(db::Connection& connection, const QString& personTable,
+                 const QList<std::pair<QString, bool>>& keys)
+{
+    QStringList columns;
+    for (const auto& key : keys)
+        columns << key.first;
+    QSqlQuery q = connection.query(
+        QStringLiteral("select a001.*, %1 from %2 a001 left join sr_CodeItem sss on 1=0 where 1=0")
+            .arg(columns.join(QStringLiteral(", ")), db::checkedName(personTable)));
+    return q.record();
+}
+
+// The keys among the last keys.size() fields of record that are text, and a001.A0100.
+QSet<QString> textKeysOf(const QSqlRecord& record, const QList<std::pair<QString, bool>>& keys)
+{
+    QSet<QString> textKeys;
+    const int first = record.count() - int(keys.size());
+    for (int i = 0; i < keys.size() && first >= 0; ++i) {
+        if (record.field(first + i).metaType().id() == QMetaType::QString)
+            textKeys.insert(keys.at(i).first);
+    }
+    textKeys.insert(QStringLiteral("a001.A0100"));
+    return textKeys;
 }
 
 } // namespace
@@ -89,27 +132,31 @@ QString MeritOrderClause::orderList(const QString& clause)
     return compose(keysOf(clause), {});
 }
 
-QString MeritOrderClause::orderList(const QString& clause, db::Connection& connection,
-                                    const QString& personTable)
+QString MeritOrderClause::orderedSelect(const QString& clause, db::Connection& connection,
+                                        const QString& personTable, const QString& fromWhere)
 {
     const QList<std::pair<QString, bool>> keys = keysOf(clause);
     if (connection.engine() != db::Engine::Postgres)
-        return compose(keys, {});
-    // Which keys are text: the types of a read that returns no row.
-    QStringList columns;
-    for (const auto& key : keys)
-        columns << key.first;
-    QSqlQuery probe =
-        connection.query(QStringLiteral("select %1 from %2 a001 left join sr_CodeItem sss on 1=0 where 1=0")
-                             .arg(columns.join(QStringLiteral(", ")), db::checkedName(personTable)));
-    const QSqlRecord record = probe.record();
-    QSet<QString> textKeys;
-    for (int i = 0; i < columns.size() && i < record.count(); ++i) {
-        if (record.field(i).metaType().id() == QMetaType::QString)
-            textKeys.insert(columns.at(i));
+        return QStringLiteral("Select a001.* from %1 order by %2").arg(fromWhere, compose(keys, {}));
+    // PostgreSQL sorts whole rows and reaches a key by stepping over every column before it, on
+    // each of the many comparisons of rows with equal leading keys. With the keys first in an
+    // inner select, a comparison reads only them; the outer select gives back the person
+    // table's columns in the inner select's order, which it takes over without a second sort.
+    const QSqlRecord record = probe(connection, personTable, keys);
+    const QList<SortKey> sorted = sortKeys(keys, textKeysOf(record, keys));
+    QStringList inner;
+    QStringList order;
+    for (int i = 0; i < sorted.size(); ++i) {
+        const QString name = QStringLiteral("sort_key_%1").arg(i + 1);
+        inner << sorted.at(i).expression + QStringLiteral(" as ") + name;
+        order << name + sorted.at(i).direction;
     }
-    textKeys.insert(QStringLiteral("a001.A0100"));
-    return compose(keys, textKeys);
+    QStringList columns;
+    for (int i = 0; i < record.count() - int(keys.size()); ++i)
+        columns << QStringLiteral("a001.") + db::checkedName(record.fieldName(i));
+    const QString orderBy = order.join(QStringLiteral(", "));
+    return QStringLiteral("Select %1 from (Select %2, a001.* from %3 order by %4) a001 order by %4")
+        .arg(columns.join(QStringLiteral(", ")), inner.join(QStringLiteral(", ")), fromWhere, orderBy);
 }
 
 } // namespace zcps::lists

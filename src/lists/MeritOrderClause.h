@@ -32,11 +32,12 @@ public:
     // valid), each with its Null values lowest on either engine, and a001.A0100 last so rows of
     // equal keys keep one place.
     [[nodiscard]] static QString orderList(const QString& clause);
-    // The same order for a statement on the connection over the person table (alias a001): on
+    // A statement giving a001.* of fromWhere (the person table as a001, left joined with the subject
+    // items as sss, and its where) in the clause's order, written for the connection's engine: on
     // PostgreSQL a text key is sorted by its lower-case text, which orders as the case-blind column
     // does at a fraction of the cost.
-    [[nodiscard]] static QString orderList(const QString& clause, db::Connection& connection,
-                                           const QString& personTable);
+    [[nodiscard]] static QString orderedSelect(const QString& clause, db::Connection& connection,
+                                               const QString& personTable, const QString& fromWhere);
 };
 
 } // namespace zcps::lists

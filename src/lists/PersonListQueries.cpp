@@ -34,10 +34,17 @@ PersonListQueries::PersonListQueries(const PersonListSide& side, const QString& 
     : m_side(side), m_typeId(typeId), m_orderClause(meritOrderClause), m_connection(connection)
 {}
 
-QString PersonListQueries::meritOrder() const
+QString PersonListQueries::meritSelect(const QString& where) const
 {
-    return m_connection ? MeritOrderClause::orderList(m_orderClause, *m_connection, personTable())
-                        : MeritOrderClause::orderList(m_orderClause);
+    // A left join: an applicant without a subject (one just added) is listed too.
+    const QString fromWhere =
+        QStringLiteral(
+            "%1 a001 left join sr_CodeItem sss on sss.CodeID='ac' and sss.Code=a001.A0164 where %2")
+            .arg(personTable(), where);
+    return m_connection
+               ? MeritOrderClause::orderedSelect(m_orderClause, *m_connection, personTable(), fromWhere)
+               : QStringLiteral("Select a001.* from %1 order by %2")
+                     .arg(fromWhere, MeritOrderClause::orderList(m_orderClause));
 }
 
 bool PersonListQueries::meritApplicants() const
@@ -53,14 +60,10 @@ QString PersonListQueries::personTable() const
 db::BoundQuery PersonListQueries::unitListing(const QString& unitCode) const
 {
     if (meritApplicants()) {
-        // A left join: an applicant without a subject (one just added) is listed too.
         const QString unit = m_side.subtreeListing ? QStringLiteral("a001.B0110 like ? escape '!'")
                                                    : QStringLiteral("a001.B0110=?");
         const QString code = unitCode.trimmed();
-        return {QStringLiteral("Select a001.* from %1 a001 left join sr_CodeItem sss on sss.CodeID='ac' and "
-                               "sss.Code=a001.A0164 where %2 order by %3")
-                    .arg(personTable(), unit, meritOrder()),
-                {m_side.subtreeListing ? QVariant(db::likePrefix(code)) : QVariant(code)}};
+        return {meritSelect(unit), {m_side.subtreeListing ? QVariant(db::likePrefix(code)) : QVariant(code)}};
     }
     const QStringList keys =
         m_typeId == kJudges
@@ -73,10 +76,7 @@ db::BoundQuery PersonListQueries::unitListing(const QString& unitCode) const
 db::BoundQuery PersonListQueries::queryResult(const db::BoundQuery& ids) const
 {
     if (meritApplicants()) {
-        return {QStringLiteral("Select a001.* from %1 a001 left join sr_CodeItem sss on sss.CodeID='ac' and "
-                               "sss.Code=a001.A0164 where a001.A0100 in (%2) order by %3")
-                    .arg(personTable(), ids.sql, meritOrder()),
-                ids.values};
+        return {meritSelect(QStringLiteral("a001.A0100 in (%1)").arg(ids.sql)), ids.values};
     }
     QStringList keys;
     if (m_side.meritOrder && !m_side.judgeResultsByUnit)

@@ -46,7 +46,9 @@ private:
 
     const PersonListSide& m_side;
     QString m_typeId;
-    [[nodiscard]] QString meritOrder() const;
+    // The merit applicants of the person table (a001) joined with their subjects (sss) where the
+    // condition holds, in the merit order.
+    [[nodiscard]] QString meritSelect(const QString& where) const;
 
     QString m_orderClause;
     db::Connection* m_connection = nullptr;

@@ -170,6 +170,38 @@ TEST_P(MeritPersonListTest, lists_the_subtrees_applicants_in_the_stored_order_an
     EXPECT_TRUE(list->StatusPanel2->text().isEmpty()); // no count on this side
 }
 
+// A stored order over text and number keys: text without regard to ASCII case (other letters as
+// they are), Null lowest either way, and equal keys by the case-blind id; alike on both engines.
+TEST_P(MeritPersonListTest, a_stored_order_sorts_case_blind_with_null_lowest_and_the_id_last)
+{
+    const struct
+    {
+        QString id, name;
+        QVariant order;
+    } persons[] = {
+        {QStringLiteral("p2"), QStringLiteral("a"), 1},
+        {QStringLiteral("S"), QStringLiteral("B"), QVariant(QMetaType::fromType<int>())},
+        {QStringLiteral("W"), QStringLiteral("é"), 1},
+        {QStringLiteral("P1"), QStringLiteral("A"), 1},
+        {QStringLiteral("T"), QStringLiteral("b"), 3},
+        {QStringLiteral("X"), QStringLiteral("É"), 1},
+        {QStringLiteral("Q"), QStringLiteral("a"), 5},
+        {QStringLiteral("R"), QStringLiteral("_x"), 1},
+        {QStringLiteral("U"), QStringLiteral("none"), 1},
+    };
+    for (const auto& p : persons)
+        addPerson(QStringLiteral("A002"), p.id, QStringLiteral("0101"), p.name,
+                  {{QStringLiteral("OrderID"), p.order}});
+    db().execute(QStringLiteral("Update A001A002 set A0101=null where A0100='U'"));
+    m_session.MeritOrderClause = QStringLiteral("a001.a0101, a001.OrderID desc");
+    auto list = open<Frm_ZCPY_PersList>();
+    click(*list, QStringLiteral("UN0101"));
+    EXPECT_EQ(names(*list->FpSpList),
+              (QStringList{QString(), QStringLiteral("_x"), QStringLiteral("a"), QStringLiteral("A"),
+                           QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("B"), QStringLiteral("É"),
+                           QStringLiteral("é")}));
+}
+
 TEST_P(MeritPersonListTest, quick_search_is_silent_on_an_empty_box_and_takes_marks_as_all)
 {
     addApplicants();

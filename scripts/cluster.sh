@@ -14,7 +14,7 @@ free_port() {
     fi
     local port
     for port in $(seq 54330 54530); do
-        if ! (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
+        if ! port_taken "$port"; then
             echo "$port"
             return
         fi

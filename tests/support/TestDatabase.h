@@ -56,12 +56,12 @@ protected:
     [[nodiscard]] db::Engine engine() const { return GetParam(); }
 };
 
-// Every row of a query at once: a streaming query must be read to its end before the connection
-// runs the next statement.
 // Inserts one row, every value bound.
 void insertRow(db::Connection& connection, const QString& table,
                const std::vector<std::pair<const char*, QVariant>>& values);
 
+// Every row of a query at once: a streaming query must be read to its end before the connection
+// runs the next statement.
 [[nodiscard]] std::vector<QVariantList> allRows(db::Connection& connection, const QString& sql,
                                                 const QVariantList& params = {});
 

@@ -4,48 +4,43 @@
 
 namespace zcps::dates {
 
-std::optional<QDate> parseDate(const QString& text)
+namespace {
+
+// The date the pattern's year, month and day capture; a month's first day where it has no day.
+std::optional<QDate> matchedDate(const QRegularExpression& re, const QString& text)
 {
-    static const QRegularExpression re(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})$"));
     const auto m = re.match(text.trimmed());
     if (!m.hasMatch())
         return std::nullopt;
-    const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-    if (!d.isValid())
-        return std::nullopt;
-    return d;
+    const QString day = m.captured(3);
+    const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), day.isEmpty() ? 1 : day.toInt());
+    return d.isValid() ? std::optional<QDate>(d) : std::nullopt;
+}
+
+} // namespace
+
+std::optional<QDate> parseDate(const QString& text)
+{
+    static const QRegularExpression re(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})$"));
+    return matchedDate(re, text);
 }
 
 std::optional<QDate> parseMonth(const QString& text)
 {
     static const QRegularExpression re(QStringLiteral("^(\\d{4})-(\\d{2})$"));
-    const auto m = re.match(text.trimmed());
-    if (!m.hasMatch())
-        return std::nullopt;
-    const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), 1);
-    if (!d.isValid())
-        return std::nullopt;
-    return d;
+    return matchedDate(re, text);
 }
 
 std::optional<QDate> parseTypedDate(const QString& text)
 {
     static const QRegularExpression re(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})$"));
-    const auto m = re.match(text.trimmed());
-    if (!m.hasMatch())
-        return std::nullopt;
-    const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-    return d.isValid() ? std::optional<QDate>(d) : std::nullopt;
+    return matchedDate(re, text);
 }
 
 std::optional<QDate> parseTypedMonth(const QString& text)
 {
     static const QRegularExpression re(QStringLiteral("^(\\d{4})-(\\d{1,2})$"));
-    const auto m = re.match(text.trimmed());
-    if (!m.hasMatch())
-        return std::nullopt;
-    const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), 1);
-    return d.isValid() ? std::optional<QDate>(d) : std::nullopt;
+    return matchedDate(re, text);
 }
 
 namespace {

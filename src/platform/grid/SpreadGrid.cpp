@@ -377,17 +377,23 @@ bool SpreadGrid::leaveGrid(bool forward)
     return focusNextPrevChild(forward);
 }
 
+void SpreadGrid::tabOn(bool forward)
+{
+    // Past the last (first) cell the focus goes on to the next (previous) control.
+    const QModelIndex next = nextCell(forward);
+    if (next.isValid())
+        moveTo(next.row(), next.column());
+    else
+        leaveGrid(forward);
+}
+
 void SpreadGrid::enterPressed()
 {
     switch (m_enterAction) {
     case EnterAction::None:
         break;
     case EnterAction::NextCell:
-        // As Tab: past the last cell the focus goes on to the next control.
-        if (nextCell(true).isValid())
-            stepCell(true);
-        else
-            leaveGrid(true);
+        tabOn(true); // as Tab
         break;
     case EnterAction::Down: {
         const QModelIndex current = currentIndex();
@@ -560,16 +566,9 @@ bool SpreadGrid::viewKeyPress(QKeyEvent* event)
     case Qt::Key_Backtab:
         if (modifiers & (Qt::ControlModifier | Qt::AltModifier))
             return false;
-        {
-            // Past the last cell Tab leaves the grid for the next control.
-            const bool forward = event->key() == Qt::Key_Tab && !(modifiers & Qt::ShiftModifier);
-            if (nextCell(forward).isValid())
-                stepCell(forward);
-            else
-                leaveGrid(forward);
-            event->accept();
-            return true;
-        }
+        tabOn(event->key() == Qt::Key_Tab && !(modifiers & Qt::ShiftModifier));
+        event->accept();
+        return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (plain)
@@ -611,15 +610,9 @@ bool SpreadGrid::editorKeyPress(QWidget* editor, QKeyEvent* event)
     case Qt::Key_Backtab:
         if (modifiers & (Qt::ControlModifier | Qt::AltModifier))
             return false;
-        {
-            finishEdit(true);
-            const bool forward = event->key() == Qt::Key_Tab && !(modifiers & Qt::ShiftModifier);
-            if (nextCell(forward).isValid())
-                stepCell(forward);
-            else
-                leaveGrid(forward);
-            return true;
-        }
+        finishEdit(true);
+        tabOn(event->key() == Qt::Key_Tab && !(modifiers & Qt::ShiftModifier));
+        return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (plain) {
@@ -787,14 +780,10 @@ void SpreadGrid::applyColumnFill()
     const int headerWidth = rowHeadersVisible() ? m_view->verticalHeader()->width() : 0;
     const int room = m_view->contentsRect().width() - headerWidth -
                      m_view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_view);
-    int spare = std::max(0, room - used - 1);
+    const int spare = std::max(0, room - used - 1);
     if (weights > 0) {
-        const int total = spare;
-        for (auto it = widths.begin(); it != widths.end(); ++it) {
-            const int share = int(total * m_fill.value(it.key()).weight / weights);
-            it.value() += share;
-            spare -= share;
-        }
+        for (auto it = widths.begin(); it != widths.end(); ++it)
+            it.value() += int(spare * m_fill.value(it.key()).weight / weights);
     }
     for (auto it = widths.cbegin(); it != widths.cend(); ++it)
         m_view->setColumnWidth(it.key() - 1, it.value());

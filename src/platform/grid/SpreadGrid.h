@@ -229,6 +229,8 @@ private:
     // The focus goes on to the next (previous) control of the window, after a leaveCell that
     // may keep it; false when it stays.
     bool leaveGrid(bool forward);
+    // Tab's move: to the next (previous) cell, or past the last (first) one out of the grid.
+    void tabOn(bool forward);
     void enterPressed();
     void onFocusChanged(QWidget* old, QWidget* now);
     void onCurrentChanged(const QModelIndex& current, const QModelIndex& previous);

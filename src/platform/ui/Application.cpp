@@ -7,7 +7,6 @@
 #include "ui/Ui.h"
 #include "ui/UnattendedService.h"
 
-#include <QDialog>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMetaObject>

@@ -69,14 +69,13 @@ void LimitedTextEdit::inputMethodEvent(QInputMethodEvent* event)
 
 void LimitedTextEdit::insertFromMimeData(const QMimeData* source)
 {
+    const int before = storedLength(toPlainText());
     if (m_maxLength <= 0 || !source || !source->hasText()) {
-        const int before = storedLength(toPlainText());
         QPlainTextEdit::insertFromMimeData(source);
         keepToLimit(before);
         return;
     }
     // Only the part that fits is inserted: a long paste is never laid out whole.
-    const int before = storedLength(toPlainText());
     const int selected = storedLength(textCursor().selectedText());
     int room = allowedAfter(before) - (before - selected);
     const QString text = toShown(source->text());

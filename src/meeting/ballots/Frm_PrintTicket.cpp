@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -191,16 +192,10 @@ void Frm_PrintTicket::build(const QString& key)
         return;
     clicked->setEnabled(false);
     // A failed build still gives the sheet and the button back.
-    struct Restore
-    {
-        Frm_PrintTicket* window;
-        QAction* button;
-        ~Restore()
-        {
-            window->showSheet();
-            button->setEnabled(true);
-        }
-    } restore{this, clicked};
+    const auto restore = qScopeGuard([this, clicked] {
+        showSheet();
+        clicked->setEnabled(true);
+    });
 
     if (txtZG->text().isEmpty()) {
         ui::message(isMerit(m_variant) ? QStringLiteral("请指定【参评荣誉称号】信息！")

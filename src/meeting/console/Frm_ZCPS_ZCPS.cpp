@@ -223,8 +223,7 @@ void Frm_ZCPS_ZCPS::cmdStart_Click()
     Timer2->start();
     if (!m_kind.isTitle())
         cmdStart->setEnabled(false);
-    m_session.MainConnection.execute(
-        QStringLiteral("UPDATE %1 SET StartState = '1'").arg(m_kind.currentTable));
+    m_status.setVotingOpen(true);
 }
 
 void Frm_ZCPS_ZCPS::Timer1_Timer()
@@ -286,8 +285,7 @@ void Frm_ZCPS_ZCPS::cmdView_Click()
 
 void Frm_ZCPS_ZCPS::cmdExit_Click()
 {
-    m_session.MainConnection.execute(
-        QStringLiteral("UPDATE %1 SET StartState = '0'").arg(m_kind.currentTable));
+    m_status.setVotingOpen(false);
     close();
 }
 

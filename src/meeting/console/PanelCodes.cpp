@@ -27,4 +27,9 @@ QString PanelCodes::inCondition(const QString& column, const QStringList& codes)
     return QStringLiteral("%1 IN (%2)").arg(column, marks.join(QStringLiteral(", ")));
 }
 
+QVariantList PanelCodes::values(const QStringList& codes)
+{
+    return QVariantList(codes.begin(), codes.end());
+}
+
 } // namespace zcps::meeting

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 namespace zcps::meeting {
 
@@ -17,6 +18,8 @@ public:
     // "column IN (?, ?, ...)" with one placeholder per code; bind the codes to it. No codes match
     // nothing.
     [[nodiscard]] static QString inCondition(const QString& column, const QStringList& codes);
+    // The codes as the values to bind to inCondition's placeholders.
+    [[nodiscard]] static QVariantList values(const QStringList& codes);
 };
 
 } // namespace zcps::meeting

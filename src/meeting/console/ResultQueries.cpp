@@ -10,18 +10,6 @@
 
 namespace zcps::meeting {
 
-namespace {
-
-QVariantList bound(const QStringList& codes)
-{
-    QVariantList params;
-    for (const QString& code : codes)
-        params << code;
-    return params;
-}
-
-} // namespace
-
 ResultQueries::ResultQueries(Session& session, const panel::EvaluationKind& kind)
     : m_session(session), m_kind(kind)
 {}
@@ -42,7 +30,7 @@ bool ResultQueries::hasCandidates(const QString& codeList) const
                .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2")
                            .arg(m_kind.candidateTable,
                                 PanelCodes::inCondition(m_kind.candidateCodeColumn, codes)),
-                       bound(codes))
+                       PanelCodes::values(codes))
                .toInt() > 0;
 }
 
@@ -75,7 +63,7 @@ QList<ResultQueries::Row> ResultQueries::rows(const QString& codeList, Filter fi
                          lists::MeritOrderClause::LoadMeritOrderClause(m_session)));
     }
     QList<Row> list;
-    QSqlQuery q = connection.query(sql, bound(codes));
+    QSqlQuery q = connection.query(sql, PanelCodes::values(codes));
     while (q.next()) {
         Row row;
         for (int i = 0; i < 9; ++i)

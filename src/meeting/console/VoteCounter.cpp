@@ -2,12 +2,14 @@
 
 #include "db/Connection.h"
 #include "db/Dates.h"
+#include "db/Transaction.h"
 #include "meeting/console/MeetingInfo.h"
 #include "meeting/console/PanelCodes.h"
 #include "meeting/console/PassRule.h"
 #include "meeting/console/PreparedStatement.h"
 
 #include <array>
+#include <optional>
 #include <QHash>
 #include <QSqlQuery>
 
@@ -22,37 +24,18 @@ QString VoteCounter::refusalText(int notVoted)
     return QStringLiteral("现还有【%1】人未完成投票工作！").arg(notVoted);
 }
 
-void VoteCounter::begin()
-{
-    // One snapshot for the submissions and the ballots: on the server a repeatable read; on a file
-    // the write lock from the start, so no judge writes between the reads.
-    if (m_connection.engine() == db::Engine::Postgres) {
-        m_connection.begin();
-        m_connection.execute(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"));
-    } else {
-        m_connection.beginWithWriteLock(m_kind.ballotTable);
-    }
-}
-
 VoteCounter::Outcome VoteCounter::CountVotes(const MeetingInfo& meeting, const QDate& today,
                                              const Progress& progress)
 {
-    struct Guard
-    {
-        db::Connection& c;
-        bool done = false;
-        ~Guard()
-        {
-            if (!done) {
-                try {
-                    c.rollback();
-                } catch (...) {
-                }
-            }
-        }
-    };
-    begin();
-    Guard guard{m_connection};
+    // One snapshot for the submissions and the ballots: on the server a repeatable read; on a file
+    // the write lock from the start, so no judge writes between the reads.
+    std::optional<db::Transaction> transaction;
+    if (m_connection.engine() == db::Engine::Postgres) {
+        transaction.emplace(m_connection);
+        m_connection.execute(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"));
+    } else {
+        transaction.emplace(m_connection, m_kind.ballotTable);
+    }
     Outcome outcome;
 
     const int voted =
@@ -68,16 +51,13 @@ VoteCounter::Outcome VoteCounter::CountVotes(const MeetingInfo& meeting, const Q
     }
 
     const QStringList codes = PanelCodes::split(meeting.codeList);
-    QVariantList codeParams;
-    for (const QString& code : codes)
-        codeParams << code;
     QList<qint64> rows;
     QStringList persons;
     {
         QSqlQuery q = m_connection.query(
             QStringLiteral("SELECT RID, A0100 FROM %1 WHERE %2 ORDER BY RID")
                 .arg(m_kind.candidateTable, PanelCodes::inCondition(m_kind.candidateCodeColumn, codes)),
-            codeParams);
+            PanelCodes::values(codes));
         while (q.next()) {
             rows << q.value(0).toLongLong();
             persons << q.value(1).toString();
@@ -102,20 +82,18 @@ VoteCounter::Outcome VoteCounter::CountVotes(const MeetingInfo& meeting, const Q
         while (q.next()) {
             const int result = q.value(1).toString().trimmed().toInt();
             auto& tally = tallies[q.value(0).toString().toLower()];
-            if (tally.size() == 3 && result >= 1 && result <= 3)
+            if (result >= 1 && result <= 3)
                 tally[size_t(result - 1)] += q.value(2).toInt();
         }
     }
 
     const bool merit = !m_kind.countDateColumn.isEmpty();
-    const QString update =
-        merit
-            ? QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ?, %4 = ?, %5 = ?, %6 = ?, %7 = ? WHERE RID = ?")
-                  .arg(m_kind.candidateTable, m_kind.agreeColumn, m_kind.disagreeColumn, m_kind.abstainColumn,
-                       m_kind.countDateColumn, m_kind.judgesColumn, m_kind.resultColumn)
-            : QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ?, %4 = ?, %5 = ?, %6 = ? WHERE RID = ?")
-                  .arg(m_kind.candidateTable, m_kind.agreeColumn, m_kind.disagreeColumn, m_kind.abstainColumn,
-                       m_kind.judgesColumn, m_kind.resultColumn);
+    QStringList columns{m_kind.agreeColumn, m_kind.disagreeColumn, m_kind.abstainColumn};
+    if (merit)
+        columns << m_kind.countDateColumn;
+    columns << m_kind.judgesColumn << m_kind.resultColumn;
+    const QString update = QStringLiteral("UPDATE %1 SET %2 = ? WHERE RID = ?")
+                               .arg(m_kind.candidateTable, columns.join(QStringLiteral(" = ?, ")));
     const QString date = dates::toStorage(today);
     PreparedStatement statement(m_connection, update);
     for (qsizetype i = 0; i < rows.size(); ++i) {
@@ -128,8 +106,7 @@ VoteCounter::Outcome VoteCounter::CountVotes(const MeetingInfo& meeting, const Q
         if (progress)
             progress(int(i + 1), int(rows.size()));
     }
-    m_connection.commit();
-    guard.done = true;
+    transaction->commit();
     outcome.candidates = int(rows.size());
     return outcome;
 }

@@ -44,8 +44,6 @@ public:
     [[nodiscard]] static QString refusalText(int notVoted);
 
 private:
-    void begin();
-
     db::Connection& m_connection;
     const panel::EvaluationKind& m_kind;
 };

@@ -61,6 +61,12 @@ int VoterStatus::release(int panel, const QString& password, const QString& user
     return panel::JudgeAccountStore(m_connection, m_kind).clearLoginMark(panel, username, password);
 }
 
+void VoterStatus::setVotingOpen(bool open)
+{
+    m_connection.execute(QStringLiteral("UPDATE %1 SET StartState = ?").arg(m_kind.currentTable),
+                         {open ? QStringLiteral("1") : QStringLiteral("0")});
+}
+
 QString VoterStatus::dynamicInfo(int judges, const Tick& tick)
 {
     const QString crlf = QStringLiteral("\r\n");

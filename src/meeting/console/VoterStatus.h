@@ -48,6 +48,8 @@ public:
     [[nodiscard]] QList<Account> accounts(int panel, int view) const;
     // Clears the logged-in mark of the account that still has this password and user name.
     int release(int panel, const QString& password, const QString& username);
+    // Opens or closes voting for the judges' screens (the current panel's start state).
+    void setVotingOpen(bool open);
 
     // The console's status text: the judge count and the three figures, one per paragraph.
     [[nodiscard]] static QString dynamicInfo(int judges, const Tick& tick);

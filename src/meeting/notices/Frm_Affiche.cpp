@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -116,15 +117,10 @@ void Frm_Affiche::GenerateNotice()
         Rich->hide();
         PicBar->show();
         PicBar->repaint();
-        struct Restore
-        {
-            Frm_Affiche* w;
-            ~Restore()
-            {
-                w->PicBar->hide();
-                w->Rich->show();
-            }
-        } restore{this};
+        const auto restore = qScopeGuard([this] {
+            PicBar->hide();
+            Rich->show();
+        });
         text = NoticeBuilder::text(*lists, grouping, QDate::currentDate().year(), [this](int value) {
             PBar->setValue(value);
             PicBar->repaint();

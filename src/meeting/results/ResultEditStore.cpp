@@ -13,16 +13,6 @@
 
 namespace zcps::meeting {
 
-namespace {
-
-void bindCodes(QVariantList& params, const QStringList& codes)
-{
-    for (const QString& code : codes)
-        params << code;
-}
-
-} // namespace
-
 ResultEditStore::ResultEditStore(Session& session, const panel::EvaluationKind& kind)
     : m_session(session), m_kind(kind)
 {}
@@ -88,11 +78,11 @@ QList<ResultEditStore::Candidate> ResultEditStore::candidates(int panel, const C
     const QStringList codes = PanelCodes::split(honours);
     conditions << PanelCodes::inCondition(title ? QStringLiteral("a001.C0143") : QStringLiteral("a013.A1301"),
                                           codes);
-    bindCodes(params, codes);
+    params += PanelCodes::values(codes);
     if (criteria && !criteria->subjects.isEmpty()) {
         const QStringList subjects = PanelCodes::split(criteria->subjects);
         conditions << PanelCodes::inCondition(QStringLiteral("a001.A0164"), subjects);
-        bindCodes(params, subjects);
+        params += PanelCodes::values(subjects);
     }
     if (criteria && !criteria->name.isEmpty()) {
         conditions << QStringLiteral("a001.A0101 LIKE ? ESCAPE '!'");

@@ -272,36 +272,32 @@ QString ReportWorkbook::sheetName(int sheetIndex) const
     return s ? s->name : QString();
 }
 
-void ReportWorkbook::showHorizontalScroll(int on, int sheetIndex)
+void ReportWorkbook::setViewFlag(bool ReportSheet::*flag, int on, int sheetIndex)
 {
     if (ReportSheet* s = sheet(sheetIndex)) {
-        s->showHorizontalScroll = on != 0;
+        s->*flag = on != 0;
         ++m_revision;
     }
+}
+
+void ReportWorkbook::showHorizontalScroll(int on, int sheetIndex)
+{
+    setViewFlag(&ReportSheet::showHorizontalScroll, on, sheetIndex);
 }
 
 void ReportWorkbook::showVerticalScroll(int on, int sheetIndex)
 {
-    if (ReportSheet* s = sheet(sheetIndex)) {
-        s->showVerticalScroll = on != 0;
-        ++m_revision;
-    }
+    setViewFlag(&ReportSheet::showVerticalScroll, on, sheetIndex);
 }
 
 void ReportWorkbook::showRowLabels(int on, int sheetIndex)
 {
-    if (ReportSheet* s = sheet(sheetIndex)) {
-        s->showRowLabels = on != 0;
-        ++m_revision;
-    }
+    setViewFlag(&ReportSheet::showRowLabels, on, sheetIndex);
 }
 
 void ReportWorkbook::showColumnLabels(int on, int sheetIndex)
 {
-    if (ReportSheet* s = sheet(sheetIndex)) {
-        s->showColumnLabels = on != 0;
-        ++m_revision;
-    }
+    setViewFlag(&ReportSheet::showColumnLabels, on, sheetIndex);
 }
 
 void ReportWorkbook::showSheetTabs(int on)

@@ -100,6 +100,7 @@ public:
 private:
     [[nodiscard]] const ReportCell* cellAt(int col, int row, int sheet) const;
     [[nodiscard]] ReportCell* cellAt(int col, int row, int sheet);
+    void setViewFlag(bool ReportSheet::*flag, int on, int sheet);
 
     struct Clip
     {

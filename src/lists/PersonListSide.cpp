@@ -2,6 +2,25 @@
 
 namespace zcps::lists {
 
+namespace {
+
+// Both merit-side lists show the merit applicants of the merit units, in the merit order.
+PersonListSide meritApplicants(const QString& windowName)
+{
+    PersonListSide s;
+    s.windowName = windowName;
+    s.applicantType = QStringLiteral("A002");
+    s.applicantMenuName = QStringLiteral("mnu_PyPersons");
+    s.applicantMenuText = QStringLiteral("评优参评人员");
+    s.applicantCaption = QStringLiteral("人员管理 — 评优参评人员");
+    s.applicantPrintText = QStringLiteral("评优参评人员呈报表");
+    s.unitTable = QStringLiteral("SR_Py_department");
+    s.meritOrder = true;
+    return s;
+}
+
+} // namespace
+
 const PersonListSide& PersonListSide::title()
 {
     static const PersonListSide side = [] {
@@ -32,18 +51,10 @@ const PersonListSide& PersonListSide::title()
 const PersonListSide& PersonListSide::unitSummary()
 {
     static const PersonListSide side = [] {
-        PersonListSide s;
-        s.windowName = QStringLiteral("Frm_Hzb_PersList");
-        s.applicantType = QStringLiteral("A002");
-        s.applicantMenuName = QStringLiteral("mnu_PyPersons");
-        s.applicantMenuText = QStringLiteral("评优参评人员");
-        s.applicantCaption = QStringLiteral("人员管理 — 评优参评人员");
-        s.applicantPrintText = QStringLiteral("评优参评人员呈报表");
-        s.unitTable = QStringLiteral("SR_Py_department");
+        PersonListSide s = meritApplicants(QStringLiteral("Frm_Hzb_PersList"));
         s.addText = QStringLiteral("新 增");
         s.delText = QStringLiteral("删 除");
         s.editText = QStringLiteral("编 辑");
-        s.meritOrder = true;
         s.enterAsTab = true;
         s.refreshNeedsUnit = true;
         s.batchUpdateRefreshes = true;
@@ -57,18 +68,10 @@ const PersonListSide& PersonListSide::unitSummary()
 const PersonListSide& PersonListSide::merit()
 {
     static const PersonListSide side = [] {
-        PersonListSide s;
-        s.windowName = QStringLiteral("Frm_ZCPY_PersList");
-        s.applicantType = QStringLiteral("A002");
-        s.applicantMenuName = QStringLiteral("mnu_PyPersons");
-        s.applicantMenuText = QStringLiteral("评优参评人员");
-        s.applicantCaption = QStringLiteral("人员管理 — 评优参评人员");
-        s.applicantPrintText = QStringLiteral("评优参评人员呈报表");
-        s.unitTable = QStringLiteral("SR_Py_department");
+        PersonListSide s = meritApplicants(QStringLiteral("Frm_ZCPY_PersList"));
         s.addText = QStringLiteral("新    增");
         s.delText = QStringLiteral("删    除");
         s.editText = QStringLiteral("编    辑");
-        s.meritOrder = true;
         s.rosterNeedsNodeOnQueryPage = true;
         s.subtreeListing = true;
         s.judgeResultsByUnit = true;

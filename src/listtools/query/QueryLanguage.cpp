@@ -81,7 +81,6 @@ bool isOperator(const QString& op)
 }
 
 // The condition of one row after its field: the stored text, the bound text and its values.
-// An empty optional means the row is refused with `refusal`.
 struct Condition
 {
     QString text;
@@ -89,7 +88,13 @@ struct Condition
     QVariantList values;
 };
 
-std::optional<Condition> textCondition(const QString& op, const QString& v)
+// " op ?": a comparison with its value bound.
+QString compared(const QString& op)
+{
+    return QLatin1Char(' ') + op + QStringLiteral(" ?");
+}
+
+Condition textCondition(const QString& op, const QString& v)
 {
     const QString like = QStringLiteral(" LIKE ? ESCAPE '") + QChar(db::kLikeEscape) + QLatin1Char('\'');
     const QString escaped = db::escapeLike(v);
@@ -107,9 +112,7 @@ std::optional<Condition> textCondition(const QString& op, const QString& v)
                          {QString(QLatin1Char('%') + escaped + QLatin1Char('%'))}};
     if (op == QLatin1String("Is Null"))
         return Condition{QStringLiteral(" Is Null "), QStringLiteral(" IS NULL"), {}};
-    return Condition{QLatin1Char(' ') + op + QStringLiteral(" '") + v + QLatin1Char('\''),
-                     QLatin1Char(' ') + op + QStringLiteral(" ?"),
-                     {v}};
+    return Condition{QLatin1Char(' ') + op + QStringLiteral(" '") + v + QLatin1Char('\''), compared(op), {v}};
 }
 
 std::optional<QueryFailure> buildRow(const ConditionRow& row, int n, const FieldCatalog::Field& field,
@@ -138,29 +141,25 @@ std::optional<QueryFailure> buildRow(const ConditionRow& row, int n, const Field
             if (!parseConditionDate(shown) || !date)
                 return conditionFailure(n, QStringLiteral("日期值格式不正确，如“1996-06-05”。"));
             condition = Condition{QLatin1Char(' ') + op + QStringLiteral(" '") + v + QLatin1Char('\''),
-                                  QLatin1Char(' ') + op + QStringLiteral(" ?"),
+                                  compared(op),
                                   {date->toString(QStringLiteral("yyyy-MM-dd"))}};
         } else if (type == QLatin1String("DATETIME6")) {
             const auto month = parseConditionMonth(v);
             if (!parseConditionMonth(shown) || !month)
                 return conditionFailure(n, QStringLiteral("日期值格式不正确，如“1996-05”。"));
             condition = Condition{QLatin1Char(' ') + op + QStringLiteral(" '") + v + QStringLiteral("-01'"),
-                                  QLatin1Char(' ') + op + QStringLiteral(" ?"),
+                                  compared(op),
                                   {month->toString(QStringLiteral("yyyy-MM-dd"))}};
         } else if (type == QLatin1String("INT")) {
             const auto number = parseConditionInt(v);
             if (!parseConditionInt(shown) || !number)
                 return conditionFailure(n, invalid);
-            condition = Condition{QLatin1Char(' ') + op + QLatin1Char(' ') + v,
-                                  QLatin1Char(' ') + op + QStringLiteral(" ?"),
-                                  {*number}};
+            condition = Condition{QLatin1Char(' ') + op + QLatin1Char(' ') + v, compared(op), {*number}};
         } else {
             const auto number = parseConditionFloat(v);
             if (!parseConditionFloat(shown) || !number)
                 return conditionFailure(n, invalid);
-            condition = Condition{QLatin1Char(' ') + op + QLatin1Char(' ') + v,
-                                  QLatin1Char(' ') + op + QStringLiteral(" ?"),
-                                  {*number}};
+            condition = Condition{QLatin1Char(' ') + op + QLatin1Char(' ') + v, compared(op), {*number}};
         }
     } else {
         return conditionFailure(n, syntax);

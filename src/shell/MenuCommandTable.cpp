@@ -1,5 +1,7 @@
 #include "shell/MenuCommandTable.h"
 
+#include "panel/EvaluationKind.h"
+
 namespace zcps::shell {
 
 namespace {
@@ -45,10 +47,9 @@ QVariantMap member(const QString& name, const QVariant& value)
 MainWindowTable evaluationTable(OfficeSide side)
 {
     const bool t = side == OfficeSide::Title;
+    const panel::EvaluationKind& kind = evaluationKind(side);
     // Window names of this side: "Frm_ZCPS_<name>" or "Frm_ZCPY_<name>".
-    const auto own = [t](const QString& name) -> QString {
-        return (t ? QStringLiteral("Frm_ZCPS_") : QStringLiteral("Frm_ZCPY_")) + name;
-    };
+    const auto own = [&kind](const QString& name) { return kind.windowName(name); };
 
     MainWindowTable table;
     table.side = side;
@@ -108,9 +109,7 @@ MainWindowTable evaluationTable(OfficeSide side)
                  {}};
     meeting.items << job(t ? QStringLiteral("mnu_ZCPS") : QStringLiteral("mnu_PYPS"),
                          t ? QStringLiteral("职称评审") : QStringLiteral("评优评审"), {},
-                         Job::OpenMeetingConsole,
-                         t ? QStringLiteral("Frm_ZCPS_ZCPS") : QStringLiteral("Frm_ZCPY_PYPS"),
-                         ShowMode::Modeless)
+                         Job::OpenMeetingConsole, kind.consoleName, ShowMode::Modeless)
                   << window(QStringLiteral("mnu_PrintTicket"), QStringLiteral("打印表决票"), {},
                             own(QStringLiteral("PrintTicket")), ShowMode::Modeless)
                   << judgeLogin()
@@ -123,10 +122,9 @@ MainWindowTable evaluationTable(OfficeSide side)
                   << window(QStringLiteral("mnu_MakeAffiche"), QStringLiteral("生成公示信息"), {},
                             own(QStringLiteral("Affiche")), ShowMode::Modeless)
                   << separator(t ? QStringLiteral("menuhen") : QStringLiteral("mnu40"));
-    meeting.items << (t ? window(QStringLiteral("menuRD"), QStringLiteral("评委投票数据提交"), {},
-                                 QStringLiteral("Frm_Data_RS"))
-                        : window(QStringLiteral("mnuRD"), QStringLiteral("投票数据恢复"), {},
-                                 QStringLiteral("Frm_ZCPY_TPData_RS")));
+    meeting.items << window(t ? QStringLiteral("menuRD") : QStringLiteral("mnuRD"),
+                            t ? QStringLiteral("评委投票数据提交") : QStringLiteral("投票数据恢复"), {},
+                            kind.restoreName);
 
     Menu statistics{
         QStringLiteral("mnu16"), t ? QStringLiteral("数据统计(&T)") : QStringLiteral("数据统计"), !t, {}};
@@ -221,6 +219,11 @@ MainWindowTable unitsTable()
 }
 
 } // namespace
+
+const panel::EvaluationKind& evaluationKind(OfficeSide side)
+{
+    return side == OfficeSide::Title ? panel::EvaluationKind::title() : panel::EvaluationKind::merit();
+}
 
 const MenuItem* MainWindowTable::item(const QString& name) const
 {

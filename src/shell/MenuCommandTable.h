@@ -4,6 +4,10 @@
 #include <QString>
 #include <QVariantMap>
 
+namespace zcps::panel {
+struct EvaluationKind;
+}
+
 namespace zcps::shell {
 
 // Which management main window a table belongs to.
@@ -13,6 +17,9 @@ enum class OfficeSide
     Merit,
     Units
 };
+
+// The evaluation whose tables and windows a title or merit main window manages.
+[[nodiscard]] const panel::EvaluationKind& evaluationKind(OfficeSide side);
 
 // How a menu item shows its window.
 enum class ShowMode

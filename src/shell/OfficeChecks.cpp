@@ -2,6 +2,7 @@
 
 #include "db/Connection.h"
 #include "db/SqlNames.h"
+#include "panel/EvaluationKind.h"
 
 namespace zcps::shell {
 
@@ -14,24 +15,23 @@ int OfficeChecks::unitCount(const QString& unitTable)
 int OfficeChecks::unitSummaryShowState()
 {
     int state = 0;
-    if (unitCount(QStringLiteral("sr_PS_Department")) > 0)
+    if (unitCount(panel::EvaluationKind::title().unitTable) > 0)
         state += 1;
-    if (unitCount(QStringLiteral("sr_Py_Department")) > 0)
+    if (unitCount(panel::EvaluationKind::merit().unitTable) > 0)
         state += 2;
     return state;
 }
 
-OfficeChecks::Meeting OfficeChecks::meetingState(const QString& prefix)
+OfficeChecks::Meeting OfficeChecks::meetingState(const panel::EvaluationKind& kind)
 {
-    const QString side = db::checkedName(prefix);
     // Invalid when there is no row; a row with no panel holds Null and has no members.
     const QVariant senateId = m_connection.scalar(
-        QStringLiteral("SELECT SenateID FROM %1_SysInformation ORDER BY RID LIMIT 1").arg(side));
+        QStringLiteral("SELECT SenateID FROM %1 ORDER BY RID LIMIT 1").arg(kind.currentTable));
     if (!senateId.isValid())
         return Meeting::NoCurrentMeeting;
     const int members =
         m_connection
-            .scalar(QStringLiteral("SELECT COUNT(*) FROM %1_SyndicPersonList WHERE SenateId = ?").arg(side),
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE SenateId = ?").arg(kind.membershipTable),
                     {senateId})
             .toInt();
     return members > 0 ? Meeting::Ready : Meeting::NoJudges;

@@ -6,6 +6,10 @@ namespace zcps::db {
 class Connection;
 }
 
+namespace zcps::panel {
+struct EvaluationKind;
+}
+
 namespace zcps::shell {
 
 // The checks the main windows make before they open a person list or a meeting console.
@@ -26,9 +30,9 @@ public:
         NoJudges,
         Ready
     };
-    // Whether the current meeting of a side ("ZC" or "PY") is set and its panel has members; only
-    // the first current-meeting row counts.
-    [[nodiscard]] Meeting meetingState(const QString& prefix);
+    // Whether the current meeting of an evaluation is set and its panel has members; only the
+    // first current-meeting row counts.
+    [[nodiscard]] Meeting meetingState(const panel::EvaluationKind& kind);
 
 private:
     db::Connection& m_connection;

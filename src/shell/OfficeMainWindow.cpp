@@ -1,6 +1,7 @@
 #include "shell/OfficeMainWindow.h"
 
 #include "app/Session.h"
+#include "panel/EvaluationKind.h"
 #include "shell/NumberingJob.h"
 #include "shell/OfficeChecks.h"
 #include "shell/OfficeHooks.h"
@@ -224,9 +225,7 @@ void OfficeMainWindow::OpenPersonList(const MenuCommand& command)
         show.members.insert(QStringLiteral("UFormShowStatue"), state);
         hasUnits = state > 0;
     } else {
-        hasUnits =
-            checks.unitCount(m_table.side == OfficeSide::Title ? QStringLiteral("sr_PS_Department")
-                                                               : QStringLiteral("sr_Py_Department")) > 0;
+        hasUnits = checks.unitCount(evaluationKind(m_table.side).unitTable) > 0;
     }
     if (!hasUnits) {
         ui::information(QStringLiteral("没有单位信息，请进入单位管理建立单位！"), QStringLiteral("系统提示"));
@@ -238,8 +237,7 @@ void OfficeMainWindow::OpenPersonList(const MenuCommand& command)
 void OfficeMainWindow::OpenMeetingConsole(const MenuCommand& command)
 {
     OfficeChecks checks(m_session.MainConnection);
-    switch (checks.meetingState(m_table.side == OfficeSide::Title ? QStringLiteral("ZC")
-                                                                  : QStringLiteral("PY"))) {
+    switch (checks.meetingState(evaluationKind(m_table.side))) {
     case OfficeChecks::Meeting::NoCurrentMeeting:
         ui::information(QStringLiteral("没有设置当前评审议题，请进行设置后，再开始评审！"),
                         QStringLiteral("提示"));

@@ -330,14 +330,8 @@ void send(const QString& folder, const char* engine, Session& session)
     const double ours = bestOf({}, [&] {
         exchange::Cls_Trans_Send writer(session, home);
         writer.UPersTypeDes = QStringLiteral("评优、评委汇总上报数据");
-        writer.uPersType = QStringLiteral("A002,A003");
         writer.UDwName = QStringLiteral("外县教育局");
-        writer.UPersCont =
-            QStringLiteral("%1,%2")
-                .arg(exchange::Cls_Trans_Send::countPersons(main, QStringLiteral("A002"), unit))
-                .arg(exchange::Cls_Trans_Send::countPersons(main, QStringLiteral("A003"), unit));
-        if (!(writer.CreateDBModle() && writer.SendPersInfo(writer.uPersType, unit, true) &&
-              writer.SendDepartmentInfo(writer.uPersType, unit) && writer.ZipData(target)))
+        if (!writer.SendPackage(QStringLiteral("A002,A003"), unit, target))
             throw db::DbError(
                 QStringLiteral("bench"),
                 QStringLiteral("the send failed: %1").arg(quiet.messages().join(QLatin1Char(' '))));

@@ -24,6 +24,7 @@ namespace {
 
 const QString kUnitTable = QStringLiteral("sr_Py_Department");
 const QString kUnder = QStringLiteral(" WHERE B0110 LIKE ? ESCAPE '!'");
+const QString kUnitsUnder = QStringLiteral(" WHERE Code LIKE ? ESCAPE '!'");
 
 db::DbError notOpen()
 {
@@ -146,12 +147,12 @@ bool Cls_Trans_Send::SendDepartmentInfo(const QString& typeList, const QString& 
         shown.setText(QStringLiteral("正在发送单位信息......"));
         const QVariantList params{db::likePrefix(unitCode)};
         const bool sendsUnits = typeList == QLatin1String("A002,A003") || typeList == QLatin1String("A002");
-        const qint64 units = sendsUnits ? m_session.MainConnection
-                                              .scalar(QStringLiteral("SELECT COUNT(*) FROM ") + kUnitTable +
-                                                          QStringLiteral(" WHERE Code LIKE ? ESCAPE '!'"),
-                                                      params)
-                                              .toLongLong()
-                                        : 0;
+        const qint64 units =
+            sendsUnits
+                ? m_session.MainConnection
+                      .scalar(QStringLiteral("SELECT COUNT(*) FROM ") + kUnitTable + kUnitsUnder, params)
+                      .toLongLong()
+                : 0;
         if (units == 0) {
             ui::message(QStringLiteral("在发送时，没有获得单位信息。发送失败！"), QStringLiteral("提示"));
             return false;
@@ -160,8 +161,8 @@ bool Cls_Trans_Send::SendDepartmentInfo(const QString& typeList, const QString& 
         db::CopyOptions options;
         options.eachRow = [&shown](db::CopyRow&) { shown.step(); };
         db::copyRows(m_session.MainConnection,
-                     QStringLiteral("SELECT * FROM ") + kUnitTable +
-                         QStringLiteral(" WHERE Code LIKE ? ESCAPE '!' ORDER BY RID"),
+                     QStringLiteral("SELECT * FROM ") + kUnitTable + kUnitsUnder +
+                         QStringLiteral(" ORDER BY RID"),
                      params, m_package->connection(), kUnitTable, options);
         // The file is packed only once nothing holds it open.
         m_package.reset();
@@ -197,6 +198,25 @@ bool Cls_Trans_Send::ZipData(const QString& sPath)
     }
     ui::message(QStringLiteral("文件发送失败！"), QStringLiteral("提示信息"), ui::Icon::Critical);
     return false;
+}
+
+bool Cls_Trans_Send::SendPackage(const QString& typeList, const QString& unitCode, const QString& target,
+                                 const std::function<void()>& betweenSteps)
+{
+    const QStringList types = typeList.split(QLatin1Char(',')).mid(0, 2);
+    QStringList counts;
+    for (const QString& type : types)
+        counts << QString::number(countPersons(m_session.MainConnection, type, unitCode));
+    uPersType = typeList;
+    UPersCont = counts.join(QLatin1Char(','));
+
+    const auto between = [&] {
+        if (betweenSteps)
+            betweenSteps();
+        return true;
+    };
+    return CreateDBModle() && between() && SendPersInfo(typeList, unitCode, types.size() == 2) && between() &&
+           SendDepartmentInfo(typeList, unitCode) && between() && ZipData(target);
 }
 
 } // namespace zcps::exchange

@@ -4,6 +4,7 @@
 #include "exchange/ExchangeDatabase.h"
 #include "exchange/ReceiveProgress.h"
 
+#include <functional>
 #include <memory>
 #include <QPointer>
 #include <QString>
@@ -16,10 +17,10 @@ namespace zcps::exchange {
 
 // The summary package writer: the persons of one or two person types and the units of a unit
 // subtree, copied into a copy of the template database and zipped with the package header into a
-// ".JYK" file. The caller sets the members, then runs CreateDBModle, SendPersInfo,
-// SendDepartmentInfo and ZipData in this order, stopping at the first that returns false; each
-// reports its own failure. The package database lives in a temporary folder of this job, never in
-// the program folder, and goes with the instance.
+// ".JYK" file. The caller sets the members, then runs SendPackage (or CreateDBModle, SendPersInfo,
+// SendDepartmentInfo and ZipData in this order, stopping at the first that returns false); each
+// step reports its own failure. The package database lives in a temporary folder of this job,
+// never in the program folder, and goes with the instance.
 class Cls_Trans_Send
 {
 public:
@@ -46,6 +47,11 @@ public:
     // Zips the package database with the header into sPath, replacing an existing file only once
     // the new package is complete.
     [[nodiscard]] bool ZipData(const QString& sPath);
+    // Sets uPersType and UPersCont for typeList ("A002,A003" or "A002") and unitCode, then runs the
+    // four steps into target, betweenSteps (may be empty) between each two; false at the first
+    // that fails.
+    [[nodiscard]] bool SendPackage(const QString& typeList, const QString& unitCode, const QString& target,
+                                   const std::function<void()>& betweenSteps = {});
 
     // What the send dialog counts on the main database: all units of the unit table, and the
     // persons of one type whose unit code begins with unitCode.

@@ -196,29 +196,10 @@ void Frm_DataSend::SendSummaryPackage()
     writer.ULbl = Tranlbl;
     writer.UPbar = PBar;
     writer.UPersTypeDes = m_kind;
-    writer.uPersType = m_typeList;
     writer.UDwName = Text1->text();
-    const QStringList types = m_typeList.split(QLatin1Char(',')).mid(0, 2);
-    const bool isTwoPersType = types.size() == 2;
-    QStringList counts;
-    for (const QString& type : types)
-        counts << QString::number(Cls_Trans_Send::countPersons(m_session.MainConnection, type, m_unitCode));
-    writer.UPersCont = counts.join(QLatin1Char(','));
-
-    const auto repaint = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
-    bool sent = writer.CreateDBModle();
-    if (sent) {
-        repaint();
-        sent = writer.SendPersInfo(m_typeList, m_unitCode, isTwoPersType);
-    }
-    if (sent) {
-        repaint();
-        sent = writer.SendDepartmentInfo(m_typeList, m_unitCode);
-    }
-    if (sent) {
-        repaint();
-        sent = writer.ZipData(Text2->text());
-    }
+    const bool sent = writer.SendPackage(m_typeList, m_unitCode, Text2->text(), [] {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
     restore.dismiss();
     setWorking(false);
     if (!sent)

@@ -50,22 +50,15 @@ void writeSummarySamples(const QString& folder)
     for (const Sample& sample : kSamples) {
         const QString typeList = QLatin1String(sample.typeList);
         const QString unitCode = QLatin1String(sample.unitCode);
-        const QStringList types = typeList.split(QLatin1Char(','));
         ui::UnattendedService quiet;
         Cls_Trans_Send writer(session, home.path());
         writer.UPersTypeDes = QString::fromUtf8(sample.kind);
-        writer.uPersType = typeList;
         writer.UDwName =
             session.MainConnection
                 .scalar(QStringLiteral("SELECT Description FROM sr_Py_Department WHERE Code = ?"), {unitCode})
                 .toString();
-        QStringList counts;
-        for (const QString& type : types)
-            counts << QString::number(Cls_Trans_Send::countPersons(session.MainConnection, type, unitCode));
-        writer.UPersCont = counts.join(QLatin1Char(','));
         const QString target = QDir(folder).filePath(writer.UPersTypeDes + QStringLiteral(".JYK"));
-        if (!(writer.CreateDBModle() && writer.SendPersInfo(typeList, unitCode, types.size() == 2) &&
-              writer.SendDepartmentInfo(typeList, unitCode) && writer.ZipData(target)))
+        if (!writer.SendPackage(typeList, unitCode, target))
             throw sampleError(QStringLiteral("%1: %2").arg(target, quiet.messages().join(QLatin1Char(' '))));
     }
 }

@@ -45,21 +45,14 @@ protected:
     QStringList sendAndReceive(const QString& typeList, const QString& unit, const QString& under)
     {
         const QString target = QDir(test::programFolder()).filePath(QStringLiteral("package.JYK"));
-        const QStringList types = typeList.split(QLatin1Char(','));
-        const bool two = types.size() == 2;
+        const bool two = typeList.contains(QLatin1Char(','));
         {
             test::ScriptedUi ui;
             exchange::Cls_Trans_Send writer(m_senderSession);
             writer.UPersTypeDes =
                 two ? QStringLiteral("评优、评委汇总上报数据") : QStringLiteral("评优参评人员汇总上报数据");
-            writer.uPersType = typeList;
             writer.UDwName = QStringLiteral("临朐县第一中学");
-            QStringList counts;
-            for (const QString& type : types)
-                counts << QString::number(exchange::Cls_Trans_Send::countPersons(sender(), type, unit));
-            writer.UPersCont = counts.join(QLatin1Char(','));
-            EXPECT_TRUE(writer.CreateDBModle() && writer.SendPersInfo(typeList, unit, two) &&
-                        writer.SendDepartmentInfo(typeList, unit) && writer.ZipData(target));
+            EXPECT_TRUE(writer.SendPackage(typeList, unit, target));
         }
         zip::BrellinZip zip;
         const auto header = exchange::DataPackage::ReadHeader(zip, target);

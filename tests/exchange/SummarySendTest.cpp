@@ -116,15 +116,8 @@ protected:
     {
         Cls_Trans_Send writer(m_session);
         writer.UPersTypeDes = QStringLiteral("评优、评委汇总上报数据");
-        writer.uPersType = typeList;
         writer.UDwName = QStringLiteral("单位");
-        const QStringList types = typeList.split(QLatin1Char(','));
-        QStringList counts;
-        for (const QString& type : types)
-            counts << QString::number(Cls_Trans_Send::countPersons(main(), type, unitCode));
-        writer.UPersCont = counts.join(QLatin1Char(','));
-        return writer.CreateDBModle() && writer.SendPersInfo(typeList, unitCode, types.size() == 2) &&
-               writer.SendDepartmentInfo(typeList, unitCode) && writer.ZipData(target);
+        return writer.SendPackage(typeList, unitCode, target);
     }
 
     std::unique_ptr<test::TestDatabase> m_db;

@@ -21,10 +21,7 @@ QString described(const char* set, const QString& column, const char* alias)
 
 QString placeholders(qsizetype count)
 {
-    QStringList marks;
-    for (qsizetype i = 0; i < count; ++i)
-        marks << QStringLiteral("?");
-    return marks.join(QStringLiteral(", "));
+    return QStringList(count, QStringLiteral("?")).join(QStringLiteral(", "));
 }
 
 // How the dictionary types the A001 fields: a date shows as a date, a month field as its month.

@@ -568,11 +568,6 @@ void JudgingForm::setCurrentCandidate(std::optional<qsizetype> row)
                                 m_candidates->value(*row, QStringLiteral("a0101")).toString());
 }
 
-void JudgingForm::colourRow(int gridRow, int position)
-{
-    m_filler->colourRow(gridRow, position);
-}
-
 void JudgingForm::FpSp_Click(int col, int row)
 {
     if (row > 0 && row <= m_shown.size())
@@ -592,7 +587,7 @@ void JudgingForm::FpSp_ComboSelChange(int col, int row, int position)
     const QString a0100 = m_candidates->a0100(listRow);
     if (position >= 0)
         m_votes.replace(a0100, position);
-    colourRow(row, position);
+    m_filler->colourRow(row, position);
     m_candidates->setFlag(listRow, position);
     ShowVoteCounts();
 }
@@ -612,7 +607,7 @@ void JudgingForm::voteThroughSheet(qsizetype row, int gridRow)
         m_candidates->setFlag(row, chosen);
     if (gridRow > 0) {
         FpSp->setComboIndex(1, gridRow, chosen);
-        colourRow(gridRow, chosen);
+        m_filler->colourRow(gridRow, chosen);
     }
     ShowVoteCounts();
 }

@@ -150,7 +150,6 @@ private:
     void runSearch();
     // Shows the candidate sheet of list row `row`, shown in grid row `gridRow` (0: not shown).
     void voteThroughSheet(qsizetype row, int gridRow);
-    void colourRow(int gridRow, int position);
     void setCurrentCandidate(std::optional<qsizetype> row);
     [[nodiscard]] int gridRowOf(qsizetype row) const;
     // Every candidate of the list has a vote in the dictionary (false without a list).

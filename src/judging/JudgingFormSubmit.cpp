@@ -51,18 +51,16 @@ void JudgingForm::CmdSubmit_Click()
     }
     try {
         bool submit = true;
-        const qsizetype disagree = m_candidates->rows(CandidateList::flagIs(vote::kDisagree)).size();
-        if (disagree > 0) {
-            showSubmitView(CandidateList::flagIs(vote::kDisagree), 1);
-            submit = ui::askYesNo(countQuestion(disagree, vote::texts().at(vote::kDisagree)), promptTitle());
-        }
-        if (submit) {
-            const qsizetype abstain = m_candidates->rows(CandidateList::flagIs(vote::kAbstain)).size();
-            if (abstain > 0) {
-                showSubmitView(CandidateList::flagIs(vote::kAbstain), 2);
-                submit =
-                    ui::askYesNo(countQuestion(abstain, vote::texts().at(vote::kAbstain)), promptTitle());
-            }
+        // The grid shows the candidates of each questioned vote, in that vote's mode (1, 2).
+        for (const int position : {vote::kDisagree, vote::kAbstain}) {
+            const CandidateList::Predicate ofVote = CandidateList::flagIs(position);
+            const qsizetype count = m_candidates->rows(ofVote).size();
+            if (count == 0)
+                continue;
+            showSubmitView(ofVote, position);
+            submit = ui::askYesNo(countQuestion(count, vote::texts().at(position)), promptTitle());
+            if (!submit)
+                break;
         }
         if (submit) {
             ui::message(QStringLiteral("数据进入提交状态！"), promptTitle(), ui::Icon::Information);

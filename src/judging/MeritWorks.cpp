@@ -19,15 +19,14 @@ QString shown(const QVariant& value)
 QHash<QString, QString> firstTwo(db::Connection& connection, const QString& table, const QString& prefix,
                                  const QStringList& honourCodes)
 {
-    QStringList marks;
-    for (qsizetype i = 0; i < honourCodes.size(); ++i)
-        marks << QStringLiteral("?");
     QStringList fields;
     for (int i = 1; i <= 4; ++i)
         fields << QStringLiteral("%1%2").arg(prefix).arg(i);
-    const QString sql = QStringLiteral("SELECT A0100, %1 FROM %2 WHERE A0100 IN (SELECT A0100 FROM A013A002 "
-                                       "WHERE A1301 IN (%3)) ORDER BY A0100, id, RID")
-                            .arg(fields.join(QStringLiteral(", ")), table, marks.join(QStringLiteral(", ")));
+    const QString sql =
+        QStringLiteral("SELECT A0100, %1 FROM %2 WHERE A0100 IN (SELECT A0100 FROM A013A002 "
+                       "WHERE A1301 IN (%3)) ORDER BY A0100, id, RID")
+            .arg(fields.join(QStringLiteral(", ")), table,
+                 QStringList(honourCodes.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
     QVariantList values;
     for (const QString& code : honourCodes)
         values << code;

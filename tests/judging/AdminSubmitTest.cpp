@@ -4,6 +4,7 @@
 #include "Refuse.h"
 #include "TestDatabase.h"
 #include "TestSupport.h"
+#include "VoteLines.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +13,6 @@ namespace {
 
 using panel::EvaluationKind;
 using namespace zcps::test;
-
-QByteArray line(const char* panel, const char* a0100, const char* result, const char* password = "0001")
-{
-    return QByteArray("\"") + panel + "\",\"" + a0100 + "\",\"" + result + "\",\"" + password +
-           "\",\"2\"\r\n";
-}
 
 // Panel 1 of the merit side with the judges 0001 (ballots on A and OLD) and 0002 (a ballot on A);
 // 0001 is logged in, the candidates are A, B and C.

@@ -6,6 +6,7 @@
 #include "ScriptedUi.h"
 #include "TestDatabase.h"
 #include "TestSupport.h"
+#include "VoteLines.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -20,12 +21,6 @@ namespace {
 using panel::EvaluationKind;
 using namespace zcps::test;
 using ui::Button;
-
-QByteArray line(const char* panel, const char* a0100, const char* result, const char* password = "0001")
-{
-    return QByteArray("\"") + panel + "\",\"" + a0100 + "\",\"" + result + "\",\"" + password +
-           "\",\"2\"\r\n";
-}
 
 // The current panel 1 of each side with the candidates P1, P2, P3 (in this order) and the judge
 // 0001 logged in, who has a stored ballot "3" on P1.

@@ -6,6 +6,7 @@
 #include "judging/VoteFile.h"
 #include "ScriptedUi.h"
 #include "TestSupport.h"
+#include "VoteLines.h"
 
 #include <gtest/gtest.h>
 #include <QFile>
@@ -15,16 +16,11 @@
 namespace zcps::judging {
 namespace {
 
+using test::line;
 using test::writeFile;
 
 const QString kPassword = QStringLiteral("0001");
 const QSet<QString> kCandidates{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
-
-QByteArray line(const char* panel, const char* a0100, const char* result, const char* password = "0001")
-{
-    return QByteArray("\"") + panel + "\",\"" + a0100 + "\",\"" + result + "\",\"" + password +
-           "\",\"2\"\r\n";
-}
 
 // The judge's votes after the first fill: A agree, B disagree, C abstain.
 VoteDictionary filled()

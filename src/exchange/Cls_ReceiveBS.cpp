@@ -23,13 +23,6 @@ struct ReceiveFailure
     QString message;
 };
 
-QString placeholders(qsizetype count)
-{
-    QStringList marks;
-    marks.fill(QStringLiteral("?"), count);
-    return marks.join(QLatin1Char(','));
-}
-
 QVariantList toParams(const QStringList& values)
 {
     QVariantList params;
@@ -113,7 +106,7 @@ void Cls_ReceiveBS::clearMappedUnits(const QStringList& tables)
     try {
         for (const QString& table : tables)
             m_session.MainConnection.execute(QStringLiteral("DELETE FROM %1 WHERE upper(trim(B0110)) IN (%2)")
-                                                 .arg(table, placeholders(m_destinationKeys.size())),
+                                                 .arg(table, db::boundMarks(m_destinationKeys.size())),
                                              toParams(m_destinationKeys));
     } catch (const db::DbError&) {
         throw ReceiveFailure{QStringLiteral("在进行数据整理时，出现错误！")};
@@ -171,7 +164,7 @@ void Cls_ReceiveBS::copySet(db::Connection& source, const QString& table, const 
 {
     setStep(QStringLiteral("正在接收【") + description + QStringLiteral("】子集信息......."));
     const QString where = QStringLiteral(" FROM %1 WHERE upper(trim(B0110)) IN (%2) AND length(A0100) = 30")
-                              .arg(table, placeholders(m_sourceKeys.size()));
+                              .arg(table, db::boundMarks(m_sourceKeys.size()));
     const QVariantList params = toParams(m_sourceKeys);
     const int count = source.scalar(QStringLiteral("SELECT COUNT(*)") + where, params).toInt();
     if (count > 0) {

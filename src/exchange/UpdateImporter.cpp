@@ -2,6 +2,7 @@
 
 #include "db/Connection.h"
 #include "db/CopyRows.h"
+#include "db/SqlNames.h"
 #include "db/Transaction.h"
 
 #include <QHash>
@@ -63,8 +64,6 @@ UpdateImporter::Counts UpdateImporter::run(db::Connection& file, db::Connection&
     counts.skipped = total - int(matched.size());
     db::Transaction tx(target);
     if (!matched.isEmpty()) {
-        QStringList marks;
-        marks.fill(QStringLiteral("?"), matched.size());
         QVariantList params;
         for (const QString& key : matched)
             params.append(key);
@@ -83,7 +82,7 @@ UpdateImporter::Counts UpdateImporter::run(db::Connection& file, db::Connection&
         counts.updated =
             db::copyRows(file,
                          QStringLiteral("SELECT * FROM A001A001 WHERE upper(trim(A0100)) IN (%1)")
-                             .arg(marks.join(QLatin1Char(','))),
+                             .arg(db::boundMarks(matched.size())),
                          params, target, QStringLiteral("A001A001"), options);
     }
     tx.commit();

@@ -3,6 +3,7 @@
 #include "app/Session.h"
 #include "db/Dates.h"
 #include "db/Dialect.h"
+#include "db/SqlNames.h"
 #include "lists/MeritOrderClause.h"
 
 #include <QSqlQuery>
@@ -17,11 +18,6 @@ QString described(const char* set, const QString& column, const char* alias)
     return QStringLiteral(
                "(SELECT MIN(Description) FROM sr_CodeItem WHERE CodeID = '%1' AND Code = %2) AS %3")
         .arg(QLatin1String(set), column, QLatin1String(alias));
-}
-
-QString placeholders(qsizetype count)
-{
-    return QStringList(count, QStringLiteral("?")).join(QStringLiteral(", "));
 }
 
 // How the dictionary types the A001 fields: a date shows as a date, a month field as its month.
@@ -73,7 +69,7 @@ CandidateList CandidateList::loadTitle(Session& session, int senateId, const QSt
                  described("AC", QStringLiteral("a.A0164"), "xk"),
                  described("AD", QStringLiteral("a.C0122"), "c0122"),
                  described("OB", QStringLiteral("a.C0136"), "c0136"),
-                 described("AH", QStringLiteral("a.C0139"), "c0139"), placeholders(codes.size()));
+                 described("AH", QStringLiteral("a.C0139"), "c0139"), db::boundMarks(codes.size()));
     QVariantList values{senateId, session.LoginPassword};
     for (const QString& code : codes)
         values << code;
@@ -85,7 +81,7 @@ CandidateList CandidateList::loadMerit(Session& session, int senateId, const QSt
     const QStringList codes = splitCodes(codeList);
     if (codes.isEmpty())
         return {};
-    const QString titles = placeholders(codes.size());
+    const QString titles = db::boundMarks(codes.size());
     const QString matching = session.MainConnection.dialect().joinedText(
         QStringLiteral("CAST(a013.A1301 AS TEXT)"), QStringLiteral(":"));
     const QString sql =

@@ -2,6 +2,7 @@
 
 #include "db/Connection.h"
 #include "db/Dates.h"
+#include "db/SqlNames.h"
 
 #include <QSqlQuery>
 
@@ -25,8 +26,7 @@ QHash<QString, QString> firstTwo(db::Connection& connection, const QString& tabl
     const QString sql =
         QStringLiteral("SELECT A0100, %1 FROM %2 WHERE A0100 IN (SELECT A0100 FROM A013A002 "
                        "WHERE A1301 IN (%3)) ORDER BY A0100, id, RID")
-            .arg(fields.join(QStringLiteral(", ")), table,
-                 QStringList(honourCodes.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+            .arg(fields.join(QStringLiteral(", ")), table, db::boundMarks(honourCodes.size()));
     QVariantList values;
     for (const QString& code : honourCodes)
         values << code;

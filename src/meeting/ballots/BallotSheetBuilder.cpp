@@ -72,14 +72,6 @@ QStringList columnsOf(db::Connection& c, const QString& table)
     return names;
 }
 
-QString placeholders(int count)
-{
-    QStringList marks;
-    for (int i = 0; i < count; ++i)
-        marks << QStringLiteral("?");
-    return marks.join(QLatin1Char(','));
-}
-
 // A count holds a value when it is neither Null, blank nor zero.
 QString holdsValue(const QString& column)
 {
@@ -243,7 +235,7 @@ void BallotSheetBuilder::build(const QString& key, const QString& keyText, const
                               "and sr_CodeItem.Code = A001A001.A0164 where A001A001.C0143 = ?");
     }
     if (!subjectCodes.isEmpty()) {
-        sql += QStringLiteral(" and A0164 in (%1)").arg(placeholders(int(subjectCodes.size())));
+        sql += QStringLiteral(" and A0164 in (%1)").arg(db::boundMarks(int(subjectCodes.size())));
         for (const QString& code : subjectCodes)
             params << code;
     }

@@ -1,5 +1,6 @@
 #include "meeting/console/PanelCodes.h"
 
+#include "db/SqlNames.h"
 #include "judging/CandidateList.h"
 
 namespace zcps::meeting {
@@ -21,10 +22,7 @@ QString PanelCodes::inCondition(const QString& column, const QStringList& codes)
 {
     if (codes.isEmpty())
         return QStringLiteral("1 = 0");
-    QStringList marks;
-    for (qsizetype i = 0; i < codes.size(); ++i)
-        marks << QStringLiteral("?");
-    return QStringLiteral("%1 IN (%2)").arg(column, marks.join(QStringLiteral(", ")));
+    return QStringLiteral("%1 IN (%2)").arg(column, db::boundMarks(codes.size()));
 }
 
 QVariantList PanelCodes::values(const QStringList& codes)

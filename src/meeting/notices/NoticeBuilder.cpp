@@ -1,6 +1,7 @@
 #include "meeting/notices/NoticeBuilder.h"
 
 #include "db/Recordset.h"
+#include "db/SqlNames.h"
 #include "meeting/ballots/BallotSheetBuilder.h"
 
 #include <QHash>
@@ -17,14 +18,6 @@ const QString kBreak = QStringLiteral("\r\n");
 QString blanks(int count)
 {
     return QString(std::max(0, count), QLatin1Char(' '));
-}
-
-QString placeholders(qsizetype count)
-{
-    QStringList marks;
-    for (qsizetype i = 0; i < count; ++i)
-        marks << QStringLiteral("?");
-    return marks.join(QLatin1Char(','));
 }
 
 std::vector<NoticeGroup> readGroups(db::Connection& connection, const QString& sql)
@@ -84,7 +77,7 @@ std::optional<NoticeLists> NoticeBuilder::read(db::Connection& connection, Notic
                   : QStringLiteral("Select a001.B0110, a001.A0101, a001.A0164 from A001A002 a001 inner join "
                                    "A013A002 a013 on a001.A0100 = a013.A0100 where a013.A1301 in (%1) and "
                                    "a013.A1302 = '01' order by a001.B0110, a001.A0100");
-        db::Recordset set(connection, sql.arg(placeholders(picked.size())), db::Recordset::Lock::ReadOnly,
+        db::Recordset set(connection, sql.arg(db::boundMarks(picked.size())), db::Recordset::Lock::ReadOnly,
                           params);
         for (; !set.eof(); set.moveNext())
             lists.persons.push_back({set.text(QStringLiteral("B0110")), set.text(QStringLiteral("A0101")),

@@ -3,6 +3,8 @@
 #include "db/DbError.h"
 #include "db/LikePattern.h"
 
+#include <QStringList>
+
 namespace zcps::db {
 
 bool isPlainName(const QString& name)
@@ -30,6 +32,11 @@ QString checkedName(const QString& name)
 QString likePrefix(const QString& prefix)
 {
     return escapeLike(prefix) + QLatin1Char('%');
+}
+
+QString boundMarks(qsizetype count)
+{
+    return QStringList(count, QStringLiteral("?")).join(QStringLiteral(", "));
 }
 
 } // namespace zcps::db

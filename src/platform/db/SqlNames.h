@@ -14,4 +14,7 @@ namespace zcps::db {
 // use it with " LIKE ? ESCAPE '!'".
 [[nodiscard]] QString likePrefix(const QString& prefix);
 
+// "?, ?, ?": one bound-value mark per value, for "IN (...)" and "VALUES (...)".
+[[nodiscard]] QString boundMarks(qsizetype count);
+
 } // namespace zcps::db

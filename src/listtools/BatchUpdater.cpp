@@ -2,6 +2,7 @@
 
 #include "db/Connection.h"
 #include "db/Dates.h"
+#include "db/Numbers.h"
 #include "db/SqlNames.h"
 #include "db/Transaction.h"
 #include "listtools/ColumnChoiceStore.h"
@@ -16,7 +17,7 @@ const QString kCurrentRows = QStringLiteral("1000000000");
 bool isDecimal(const QString& text)
 {
     bool ok = false;
-    text.trimmed().toDouble(&ok);
+    numbers::plainDecimal(text, &ok);
     return ok;
 }
 

@@ -1,11 +1,11 @@
 #include "records/FieldValidator.h"
 
 #include "db/Dates.h"
+#include "db/Numbers.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <QRegularExpression>
 
 namespace zcps::records {
 
@@ -13,17 +13,6 @@ namespace {
 
 const QString kSystemTitle = QStringLiteral("系统提示");
 const QString kPromptTitle = QStringLiteral("提示");
-
-// Plain decimal numbers with an optional sign; no exponents, separators or hex forms.
-bool isNumber(const QString& text, double* value = nullptr)
-{
-    static const QRegularExpression re(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)$"));
-    if (!re.match(text).hasMatch())
-        return false;
-    if (value)
-        *value = text.toDouble();
-    return true;
-}
 
 // The first character that is not a digit, allowing a final "X"/"x" where asked.
 std::optional<QString> firstIllegal(const QString& text, bool finalXAllowed)
@@ -88,17 +77,18 @@ std::optional<FieldValidator::Failure> FieldValidator::checkType(const QString& 
         if (!month && !fullDate)
             return badDate;
     } else if (third == QLatin1String("#INT#")) {
-        double value = 0;
-        if (!isNumber(text, &value))
+        const std::optional<numbers::TypedNumber> number = numbers::readTypedNumber(text);
+        if (!number)
             return badInput;
         // The integer part may reach 32768. Below, the column's own range is the limit.
-        const double whole = std::floor(value);
+        const double whole = std::floor(number->value);
         if (!m_judgeRules && (whole > 32768 || whole < double(std::numeric_limits<qint32>::min())))
             return Failure{QStringLiteral("数据超出有效范围，请重新输入！"), kPromptTitle};
-        if (text.contains(QLatin1Char('.')))
+        if (!number->whole)
             return badInput;
     } else if (third == QLatin1String("#FLOAT#")) {
-        if (!isNumber(text))
+        const std::optional<numbers::TypedNumber> number = numbers::readTypedNumber(text);
+        if (!number || !number->plain)
             return badInput;
     } else if (!third.isEmpty() &&
                std::all_of(third.begin(), third.end(), [](QChar c) { return c.isDigit(); })) {

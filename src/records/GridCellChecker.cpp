@@ -1,6 +1,7 @@
 #include "records/GridCellChecker.h"
 
 #include "db/Dates.h"
+#include "db/Numbers.h"
 #include "records/FieldValidator.h"
 
 #include <algorithm>
@@ -30,11 +31,6 @@ bool passes(const char* marker, const QString& text)
     return !validator.check(BindingTag{{}, {}, QString::fromLatin1(marker)}, text).has_value();
 }
 
-bool isNumber(const QString& text)
-{
-    return !text.isEmpty() && passes("#FLOAT#", text);
-}
-
 GridCellChecker::Result refuse(const QString& message, bool emptyFirst = false)
 {
     GridCellChecker::Result r;
@@ -56,14 +52,15 @@ GridCellChecker::Result write(const QVariant& value)
 GridCellChecker::Result yearCheck(const QString& text)
 {
     const QString year = text.trimmed();
-    if (!isNumber(year)) {
+    const std::optional<numbers::TypedNumber> number = numbers::readTypedNumber(year);
+    if (!number) {
         GridCellChecker::Result r;
         r.kind = Kind::Unreadable;
         r.message = kUnreadable;
         r.title = QStringLiteral("提示");
         return r;
     }
-    const double whole = std::floor(year.toDouble());
+    const double whole = std::floor(number->value);
     if (year.size() != 4 || !dates::parseDate(year + QStringLiteral("-01-01")) || whole < kFirstYear ||
         whole > kLastYear)
         return refuse(kYearMessage);
@@ -98,9 +95,11 @@ GridCellChecker::Result GridCellChecker::check(const ClsViewColumn& column, cons
         // An emptied number cell keeps the stored number until the grid is saved.
         if (trimmed.isEmpty())
             return {};
-        if (!isNumber(trimmed))
+        // "1e3" reads as a number but is not written as a whole one.
+        const std::optional<numbers::TypedNumber> number = numbers::readTypedNumber(trimmed);
+        if (!number)
             return refuse(kNumberMessage, true);
-        if (trimmed.contains(QLatin1Char('.')))
+        if (!number->whole)
             return refuse(kIntegerMessage);
         bool ok = false;
         const qlonglong value = trimmed.toLongLong(&ok);
@@ -111,10 +110,12 @@ GridCellChecker::Result GridCellChecker::check(const ClsViewColumn& column, cons
     if (type == QLatin1String("FLOAT")) {
         if (trimmed.isEmpty())
             return write(QVariant());
-        if (!isNumber(trimmed))
+        bool plain = false;
+        const double value = numbers::plainDecimal(trimmed, &plain);
+        if (!plain)
             return refuse(kNumberMessage, true);
         const double factor = std::pow(10.0, std::max(column.intFielddec, 0));
-        return write(std::round(trimmed.toDouble() * factor) / factor);
+        return write(std::round(value * factor) / factor);
     }
     // TEXT and any other type: the text as typed.
     return write(text);
@@ -145,9 +146,11 @@ std::optional<QVariant> GridCellChecker::savedValue(const ClsViewColumn& column,
     if (type == QLatin1String("FLOAT")) {
         if (trimmed.isEmpty())
             return QVariant();
-        if (!isNumber(trimmed))
+        bool plain = false;
+        const double value = numbers::plainDecimal(trimmed, &plain);
+        if (!plain)
             return std::nullopt;
-        return QVariant(trimmed.toDouble());
+        return QVariant(value);
     }
     return QVariant(trimmed);
 }

@@ -251,7 +251,26 @@ bool RecordEditorWindow::commitPendingEdits()
             return false;
         }
     }
-    return ui::LeaveValidator::validateFocused(this);
+    if (!ui::LeaveValidator::validateFocused(this))
+        return false;
+    return writeUnsavedBoxes();
+}
+
+bool RecordEditorWindow::writeUnsavedBoxes()
+{
+    // A box whose write failed (a locked database) still shows the typing after the focus has
+    // moved on; it is checked and written now, and a write that fails again keeps the window.
+    for (QWidget* control : std::as_const(m_boundControls)) {
+        auto* box = qobject_cast<QLineEdit*>(control);
+        const int index = box ? Text1.key(box, -1) : -1;
+        if (index < 0 || isSaved(box, box->text()))
+            continue;
+        if (!Text1_Validate(index) || !isSaved(box, box->text())) {
+            box->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+    }
+    return true;
 }
 
 void RecordEditorWindow::closeEvent(QCloseEvent* event)

@@ -55,9 +55,10 @@ public:
     QString EnsurePersonRecord();
     // The text a box held when it was loaded or last written; leaving it so writes nothing.
     void markSaved(QWidget* control, const QString& text);
-    // Ends the edit of a grid cell and checks the focused box, writing what passes, as leaving
-    // them would; false when a check refused (its message shown, the focus kept there). Also run
-    // when the program ends on a termination signal.
+    // Ends the edit of a grid cell and checks the focused box, then every other field box whose
+    // text is not what is stored, writing what passes, as leaving them would; false when a check
+    // refused or a write failed (its message shown, the focus kept there). Also run when the
+    // program ends on a termination signal.
     Q_INVOKABLE bool commitPendingEdits();
 
     // The bound controls in the window's control order (the load's and the checks' order).
@@ -94,6 +95,7 @@ protected:
     // other control shows what the database holds.
     bool saveReporting(QWidget* control, const BindingTag& tag, const QVariant& value);
     [[nodiscard]] bool isSaved(QWidget* control, const QString& text) const;
+    [[nodiscard]] bool writeUnsavedBoxes();
     // Select-all, Enter-as-Tab and the leave check on the field boxes; Enter-as-Tab and the picker
     // keys on the code boxes.
     void wireBoxes();

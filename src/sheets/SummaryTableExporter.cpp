@@ -24,7 +24,8 @@ SummaryTableExporter::Result SummaryTableExporter::run()
     try {
         document = docx::Document::open(source);
     } catch (const docx::DocxError&) {
-        return unfilledCopy(source);
+        // A form that cannot be read is no document to hand over: the chosen file stays as it was.
+        return {Outcome::NoTable, {}, {}};
     }
     const std::vector<docx::Table> tables = document.tables();
     if (tables.empty())

@@ -28,7 +28,8 @@ public:
     enum class Outcome
     {
         Done,
-        NoTable,    // the document cannot be opened, or has no table: path is the unfilled template
+        NoTable,    // the document cannot be opened (path stays as it was), or has no table (path is
+                    // the template as it is)
         SaveFailed, // the document could not be written: the file stays as it was
     };
 

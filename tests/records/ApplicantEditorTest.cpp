@@ -261,6 +261,41 @@ TEST_P(ApplicantEditorTest, a_failed_write_keeps_the_typing_and_an_unchanged_box
     EXPECT_TRUE(m_ui.messageTexts().isEmpty());
 }
 
+TEST_P(ApplicantEditorTest, closing_writes_a_box_whose_write_failed_and_stays_open_while_it_still_fails)
+{
+    insert(QStringLiteral("A001A001"), {{QStringLiteral("A0100"), kPerson},
+                                        {QStringLiteral("B0110"), QStringLiteral("0101")},
+                                        {QStringLiteral("id"), 100},
+                                        {QStringLiteral("A0101"), QStringLiteral("张三")}});
+    auto editor = load(QStringLiteral("A001"), 1, kPerson, QStringLiteral("0101"));
+    QLineEdit* name = editor->Text1.value(0);
+    const QString storedName = QStringLiteral("select A0101 from A001A001");
+
+    // Another client holds the write lock; this one gives up waiting for it at once.
+    const auto other = m_db->openAnother();
+    other->beginWithWriteLock(QStringLiteral("A001A001"));
+    connection().execute(engine() == db::Engine::Sqlite ? QStringLiteral("PRAGMA busy_timeout = 50")
+                                                        : QStringLiteral("SET lock_timeout = '50ms'"));
+    name->setText(QStringLiteral("李四"));
+    editor->Text1_Validate(0); // the focus moves on to another box
+    ASSERT_EQ(m_ui.messageTexts().size(), 1);
+    EXPECT_EQ(name->text(), QStringLiteral("李四"));
+
+    // Closing tries the write again; it fails, so the window stays with the error and the typing.
+    m_ui.clearCalls();
+    EXPECT_FALSE(editor->close());
+    ASSERT_EQ(m_ui.messageTexts().size(), 1);
+    EXPECT_EQ(m_ui.lastMessage().title, QStringLiteral("错误提示"));
+    EXPECT_EQ(name->text(), QStringLiteral("李四"));
+
+    // Once the lock is gone, closing writes the name.
+    other->rollback();
+    m_ui.clearCalls();
+    EXPECT_TRUE(editor->close());
+    EXPECT_TRUE(m_ui.messageTexts().isEmpty());
+    EXPECT_EQ(scalar(storedName).toString(), QStringLiteral("李四"));
+}
+
 TEST_P(ApplicantEditorTest, a_stored_text_longer_than_its_box_takes_shows_whole_and_stays_so)
 {
     const QString longName = QString(40, QChar(0x540D));

@@ -72,8 +72,10 @@ TEST_P(ExitChecksTest, a_senior_applicant_without_a_paper_is_kept_and_with_one_g
 TEST_P(ExitChecksTest, the_first_blank_required_code_box_in_array_order_is_named_before_any_other_check)
 {
     person(QStringLiteral("02"));
+    // A bad number stored earlier (typed text would be checked as the window closes) comes later.
+    connection().execute(QStringLiteral("update A001A001 set A0177='12'"));
     auto editor = load(QStringLiteral("A001"), 2);
-    editor->Text1.value(2)->setText(QStringLiteral("12")); // a bad number comes later
+    ASSERT_EQ(editor->Text1.value(2)->text(), QStringLiteral("12"));
     for (const ui::Button answer : {ui::Button::No, ui::Button::Yes}) {
         m_ui.clearCalls();
         m_ui.expectMessage(ui::Button::Ok);

@@ -39,6 +39,13 @@ TEST(FieldValidator, checks_each_typed_box_with_its_message)
         {&kTitle, "A001:C0118:#INT#", "1e3", "请正确输入信息！", "系统提示"},
         {&kTitle, "A012:C1205:#FLOAT#", "85.5", "", ""},
         {&kTitle, "A012:C1205:#FLOAT#", "8a", "请正确输入信息！", "系统提示"},
+        // Only plain decimal numbers: no exponent, no "nan" or "inf".
+        {&kTitle, "A001:C0118:#INT#", "nan", "请正确输入信息！", "系统提示"},
+        {&kTitle, "A012:C1205:#FLOAT#", "1e3", "请正确输入信息！", "系统提示"},
+        {&kTitle, "A012:C1205:#FLOAT#", "nan", "请正确输入信息！", "系统提示"},
+        {&kTitle, "A012:C1205:#FLOAT#", "-inf", "请正确输入信息！", "系统提示"},
+        {&kTitle, "A012:C1205:#FLOAT#", "Infinity", "请正确输入信息！", "系统提示"},
+        {&kTitle, "A012:C1205:#FLOAT#", "-.5", "", ""},
         {&kTitle, "A001:C0111:5", "123456", "输入信息过长，最大长度【5】个字符。", "系统提示"},
         {&kTitle, "A001:C0111:5", "12345", "", ""},
         {&kTitle, "A001:A0177:", "37072419780312152x", "", ""},

@@ -68,9 +68,16 @@ TEST(GridCellChecker, checks_each_cell_type_with_its_message)
         {"INT", false, "-3", Kind::Write, qlonglong(-3), "", false},
         {"INT", false, "12.0", Kind::Refuse, {}, whole, false},
         {"INT", false, "12a", Kind::Refuse, {}, number, true},
+        {"INT", false, "1e3", Kind::Refuse, {}, whole, false}, // a number, but not a whole one as written
+        {"INT", false, "nan", Kind::Refuse, {}, number, true},
+        {"INT", false, "inf", Kind::Refuse, {}, number, true},
         {"INT", false, " ", Kind::Keep, {}, "", false},
         {"FLOAT", false, "85.456", Kind::Write, 85.46, "", false},
         {"FLOAT", false, "8x", Kind::Refuse, {}, number, true},
+        {"FLOAT", false, "nan", Kind::Refuse, {}, number, true},
+        {"FLOAT", false, "-inf", Kind::Refuse, {}, number, true},
+        {"FLOAT", false, "1e3", Kind::Refuse, {}, number, true},
+        {"VARCHAR", true, "nan", Kind::Unreadable, {}, unreadable, false},
         {"FLOAT", false, "", Kind::Write, QVariant(), "", false},
         {"TEXT", false, "第一行\r\n第二行", Kind::Write, QStringLiteral("第一行\r\n第二行"), "", false},
     };
@@ -106,6 +113,10 @@ TEST(GridCellChecker, a_saved_cell_is_converted_by_its_type)
     EXPECT_FALSE(GridCellChecker::savedValue(column("DATETIME"), QStringLiteral("1996-13-01")));
     EXPECT_FALSE(GridCellChecker::savedValue(column("INT"), QStringLiteral("abc")));
     EXPECT_FALSE(GridCellChecker::savedValue(column("FLOAT"), QStringLiteral("8x")));
+    for (const char* text : {"nan", "inf", "1e3"}) {
+        EXPECT_FALSE(GridCellChecker::savedValue(column("FLOAT"), QString::fromLatin1(text))) << text;
+        EXPECT_FALSE(GridCellChecker::savedValue(column("INT"), QString::fromLatin1(text))) << text;
+    }
 }
 
 TEST(SetGridLoader, shows_each_type_as_its_cell_does)

@@ -39,9 +39,21 @@ TEST_P(ShippedTemplates, lint_clean_and_fill_the_demo_applicants)
         const CandidateSide& side;
         const char* person;
         const char* name;
+        // The yearly appraisal rows in id order: the year cells, then the result ticked ("01"
+        // 优秀 ... "04" 不合格); the demo's sixth row (id 50) has no year and result "09".
+        QStringList years;
+        QStringList results;
     };
-    const Case cases[] = {{CandidateSide::title(), "EC6CBFED-54FD-5B84-A94E-0FBC9A2F9E6E", "刘晓燕"},
-                          {CandidateSide::merit(), "31034C2A-9237-52A3-A0BC-7D049768C61D", "周海燕"}};
+    const Case cases[] = {{CandidateSide::title(),
+                           "EC6CBFED-54FD-5B84-A94E-0FBC9A2F9E6E",
+                           "刘晓燕",
+                           {"年", "2019年", "2020年", "2021年", "2022年"},
+                           {"", "01", "02", "01", "02"}},
+                          {CandidateSide::merit(),
+                           "31034C2A-9237-52A3-A0BC-7D049768C61D",
+                           "周海燕",
+                           {"年", "2019年", "2020年", "2021年", "2022年"},
+                           {"", "01", "01", "02", "01"}}};
     QTemporaryDir dir;
     for (const Case& c : cases) {
         report::ReportWorkbook book;
@@ -56,8 +68,27 @@ TEST_P(ShippedTemplates, lint_clean_and_fill_the_demo_applicants)
                 texts << book.text(col, r, 0);
         }
         EXPECT_TRUE(texts.contains(QString::fromUtf8(c.name)));
-        EXPECT_TRUE(texts.contains(QStringLiteral("2023年")));
-        EXPECT_FALSE(texts.contains(QStringLiteral("年"))); // the sixth, empty year is not shown
+        // The year column and the four result columns, read down from their annotated cells.
+        const QString appraisal = QStringLiteral("A025") + c.side.personType;
+        QStringList years;
+        QStringList results(c.results.size());
+        for (int r = 1; r < book.rowCount(0); ++r) {
+            for (int col = 1; col < book.columnCount(0); ++col) {
+                const QString note = book.annotation(col, r, 0);
+                if (!note.startsWith(appraisal + QStringLiteral(".A25")))
+                    continue;
+                const QString result = note.section(QLatin1Char(':'), 4, 4);
+                for (int k = 0; k < c.results.size(); ++k) {
+                    const QString shown = book.text(col, r + k, 0);
+                    if (result.isEmpty())
+                        years << shown;
+                    else if (shown == QStringLiteral("√"))
+                        results[k] += result;
+                }
+            }
+        }
+        EXPECT_EQ(years, c.years) << c.name;
+        EXPECT_EQ(results, c.results) << c.name;
 
         const QString pdf = dir.filePath(QStringLiteral("%1.pdf").arg(c.side.personType));
         EXPECT_EQ(report::SheetPrinter::writePdf(book, 0, pdf), 1); // one A4 page

@@ -116,7 +116,8 @@ TEST_P(SummaryExportTest, print_command_asks_for_a_file_and_reports_each_outcome
     {
         Missing,
         WithTables,
-        WithoutTables
+        WithoutTables,
+        Unreadable
     };
     struct Case
     {
@@ -139,6 +140,10 @@ TEST_P(SummaryExportTest, print_command_asks_for_a_file_and_reports_each_outcome
          Template::WithoutTables,
          folderFile(QStringLiteral("a.docx")),
          {QStringLiteral("No Table!")}},
+        {"a form that cannot be read",
+         Template::Unreadable,
+         folderFile(QStringLiteral("a.docx")),
+         {QStringLiteral("No Table!")}},
         {"done",
          Template::WithTables,
          folderFile(QStringLiteral("a.docx")),
@@ -154,6 +159,9 @@ TEST_P(SummaryExportTest, print_command_asks_for_a_file_and_reports_each_outcome
             writeFile(templatePath, twoTables());
         if (c.kind == Template::WithoutTables)
             writeFile(templatePath, DocumentBuilder().paragraph(QStringLiteral("无表格")).toBytes());
+        if (c.kind == Template::Unreadable)
+            writeFile(templatePath,
+                      DocumentBuilder().paragraph(QStringLiteral("无表格")).toBytes().left(900));
         const QByteArray templateBytes = readFile(templatePath);
 
         test::ScriptedUi ui;
@@ -177,7 +185,9 @@ TEST_P(SummaryExportTest, print_command_asks_for_a_file_and_reports_each_outcome
         if (c.messages.front() == QLatin1String("No Table!")) {
             EXPECT_EQ(message.title, "");
             EXPECT_EQ(message.icon, ui::Icon::None);
-            EXPECT_EQ(readFile(folderFile(QStringLiteral("a.docx"))), templateBytes);
+            // A form that cannot be read leaves the chosen file as it was.
+            EXPECT_EQ(readFile(folderFile(QStringLiteral("a.docx"))),
+                      c.kind == Template::Unreadable ? QByteArray("an older file") : templateBytes);
         } else if (c.messages.front() == QStringLiteral("数据导出完毕！")) {
             EXPECT_EQ(message.title, "系统提示");
             EXPECT_EQ(message.icon, ui::Icon::Information);

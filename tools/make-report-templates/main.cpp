@@ -297,7 +297,7 @@ ReportWorkbook candidateForm(bool merit)
                 26);
     }
 
-    f.listTable(QStringLiteral("十、近五年年度考核情况"), QStringLiteral("A025"), 5, 0,
+    f.listTable(QStringLiteral("十、近五年年度考核情况"), QStringLiteral("A025"), 5, 1,
                 {{"考核年度", "A2510", 2},
                  {"优秀", "A2520", 2, kCentre, "01"},
                  {"合格", "A2520", 2, kCentre, "02"},

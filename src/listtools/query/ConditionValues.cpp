@@ -1,6 +1,7 @@
 #include "listtools/query/ConditionValues.h"
 
-#include <cmath>
+#include "db/Numbers.h"
+
 #include <QRegularExpression>
 
 namespace zcps::listtools {
@@ -37,24 +38,19 @@ std::optional<QDate> parseConditionMonth(const QString& text)
 
 std::optional<qint32> parseConditionInt(const QString& text)
 {
-    static const QRegularExpression re(QStringLiteral("^[+-]?\\d+$"));
-    const QString s = text.trimmed();
-    if (!re.match(s).hasMatch())
+    const std::optional<numbers::TypedNumber> number = numbers::readTypedNumber(text);
+    if (!number || !number->whole)
         return std::nullopt;
     bool ok = false;
-    const int value = s.toInt(&ok);
+    const int value = text.trimmed().toInt(&ok);
     return ok ? std::optional<qint32>(value) : std::nullopt;
 }
 
 std::optional<double> parseConditionFloat(const QString& text)
 {
-    static const QRegularExpression re(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)$"));
-    const QString s = text.trimmed();
-    if (!re.match(s).hasMatch())
-        return std::nullopt;
     bool ok = false;
-    const double value = s.toDouble(&ok);
-    return ok && std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
+    const double value = numbers::plainDecimal(text, &ok);
+    return ok ? std::optional<double>(value) : std::nullopt;
 }
 
 } // namespace zcps::listtools

@@ -2,6 +2,7 @@
 
 #include "db/Dates.h"
 #include "db/DbError.h"
+#include "db/Numbers.h"
 #include "db/SqlNames.h"
 #include "db/Transaction.h"
 
@@ -84,7 +85,7 @@ std::optional<QVariant> fitted(const QVariant& value, ColumnType type, QString* 
         const qlonglong n = s.toLongLong(&ok);
         if (ok)
             return QVariant(n);
-        const double d = isText ? s.toDouble(&ok) : value.toDouble(&ok);
+        const double d = isText ? numbers::plainDecimal(s, &ok) : value.toDouble(&ok);
         if (ok && std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9.2e18)
             return QVariant(qlonglong(d));
         *reason = QStringLiteral("no whole number");
@@ -99,7 +100,7 @@ std::optional<QVariant> fitted(const QVariant& value, ColumnType type, QString* 
         if (isText && s.isEmpty())
             return QVariant();
         bool ok = false;
-        const double d = isText ? s.toDouble(&ok) : value.toDouble(&ok);
+        const double d = isText ? numbers::plainDecimal(s, &ok) : value.toDouble(&ok);
         if (ok)
             return QVariant(d);
         *reason = QStringLiteral("no number");

@@ -197,6 +197,28 @@ TEST_P(CopyRowsBetween, refuses_a_copy_whole_and_names_the_fault)
               3);
 }
 
+TEST_P(CopyRowsBetween, a_number_written_as_text_is_taken_only_in_plain_decimal_form)
+{
+    for (const char* text : {"nan", "inf", "-Infinity", "1e3"}) {
+        for (const char* column : {"num", "flo"}) {
+            SCOPED_TRACE(std::string(text) + " into " + column);
+            source().execute(QStringLiteral("DELETE FROM src"));
+            insert(source(), QStringLiteral("src"), {QStringLiteral("12"), 1, 1.0, QVariant(), QVariant()});
+            insert(source(), QStringLiteral("src"),
+                   {QString::fromLatin1(text), 2, 2.0, QVariant(), QVariant()});
+            try {
+                db::copyRows(source(), QStringLiteral("SELECT txt AS %1 FROM src ORDER BY RID").arg(column),
+                             {}, target(), QStringLiteral("dst"));
+                ADD_FAILURE() << "copied";
+            } catch (const db::DbError& e) {
+                EXPECT_EQ(e.code(), QLatin1String("22P02"));
+                EXPECT_TRUE(e.text().contains(QLatin1String("row 2"))) << e.text().toStdString();
+            }
+            EXPECT_EQ(target().scalar(QStringLiteral("SELECT count(*) FROM dst")).toInt(), 0);
+        }
+    }
+}
+
 TEST_P(CopyRowsBetween, failure_inside_the_callers_transaction_rolls_back_with_it)
 {
     insert(source(), QStringLiteral("src"), {QStringLiteral("2001-02-28"), 1, 1.0, QVariant(), QVariant()});

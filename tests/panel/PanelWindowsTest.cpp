@@ -330,7 +330,7 @@ TEST_P(PanelWindowsTest, account_dialog_numbers_checks_and_saves_the_seats_of_a_
     EXPECT_EQ(
         count(QStringLiteral("ZC_SyndicLogin"), QStringLiteral("EnterSign = '0' and username = 'judge'")), 3);
 
-    // Re-saving a panel being voted on asks first; No writes nothing.
+    // Re-saving a panel being voted on asks first, No being the default; No writes nothing.
     db().execute(QStringLiteral("Update ZC_SyndicLogin set EnterSign = '1' where password = '0002'"));
     window->txtPwd->setText(QStringLiteral("0101"));
     window->txtPwd_Enter();
@@ -339,6 +339,7 @@ TEST_P(PanelWindowsTest, account_dialog_numbers_checks_and_saves_the_seats_of_a_
     EXPECT_EQ(m_ui.lastMessage().text,
               QStringLiteral("该评审会正在评审中，保存后所有评委的登录和提交标记将被清除，确认要保存吗？"));
     EXPECT_EQ(m_ui.lastMessage().title, QStringLiteral("设置评委登录信息"));
+    EXPECT_EQ(m_ui.lastMessage().defaultButton, Button::No);
     EXPECT_EQ(count(QStringLiteral("ZC_SyndicLogin"), QStringLiteral("password = '0101'")), 0);
     m_ui.expectMessage(Button::Yes);
     window->Save_Click();

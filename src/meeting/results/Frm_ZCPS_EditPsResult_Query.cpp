@@ -44,6 +44,7 @@ Frm_ZCPS_EditPsResult_Query::Frm_ZCPS_EditPsResult_Query(Session& session, const
     }
 
     auto* form = new QFormLayout;
+    form->setVerticalSpacing(14); // the three rows spread over the form, the buttons at its foot
     form->addRow(QStringLiteral("现从事专业:"), txtZY);
     form->addRow(title ? QStringLiteral("拟申报资格") : QStringLiteral("拟申报称号"), Text2);
     form->addRow(QStringLiteral("姓名:"), txtName);

@@ -21,36 +21,7 @@ AdminSubmit::AdminSubmit(Session& session, const panel::EvaluationKind& kind, in
 
 AdminSubmit::Prepared AdminSubmit::prepare(const QString& path) const
 {
-    const VoteFileCheck file = VoteFileCheck::read(path, m_senateId, m_session.LoginPassword, m_candidates,
-                                                   VoteFileCheck::Duplicates::Refuse);
-    Prepared prepared;
-    prepared.cut = file.cut;
-    prepared.nonCandidates = file.nonCandidates;
-    switch (file.problem) {
-    case VoteFileCheck::Problem::NotFound:
-        prepared.outcome = Outcome::NotFound;
-        return prepared;
-    case VoteFileCheck::Problem::BadResult:
-    case VoteFileCheck::Problem::Duplicate:
-        prepared.outcome = Outcome::Broken;
-        prepared.errorCode = file.errorCode;
-        prepared.errorText = file.errorText;
-        return prepared;
-    case VoteFileCheck::Problem::None:
-        break;
-    }
-    if (file.foreign > 0) {
-        prepared.outcome = Outcome::Foreign;
-        return prepared;
-    }
-    // Submitting nothing would take every ballot away from the judge and still mark the judge as
-    // submitted.
-    if (file.records.isEmpty()) {
-        prepared.outcome = Outcome::Empty;
-        return prepared;
-    }
-    prepared.records = file.records;
-    return prepared;
+    return BallotFile::read(path, m_senateId, m_session.LoginPassword, m_candidates);
 }
 
 bool AdminSubmit::submit(const Prepared& prepared)

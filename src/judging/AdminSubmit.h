@@ -1,6 +1,6 @@
 #pragma once
 
-#include "judging/VoteFileCheck.h"
+#include "judging/BallotFile.h"
 #include "panel/EvaluationKind.h"
 
 #include <optional>
@@ -23,23 +23,9 @@ public:
     // The access code is the system's server role name, typed exactly, letter case included.
     [[nodiscard]] static bool accessCodeAccepted(const QString& typed);
 
-    enum class Outcome
-    {
-        Ready,    // the records may be written
-        NotFound, // the file cannot be opened
-        Foreign,  // a record of another panel or judge
-        Broken,   // a Result outside 1-3 or a candidate twice: errorCode and errorText say which
-        Empty,    // no vote of the judge on a candidate of the panel (an empty or wrong file)
-    };
-    struct Prepared
-    {
-        Outcome outcome = Outcome::Ready;
-        QList<VoteRecord> records; // the judge's records on candidates
-        bool cut = false;          // the last record was cut short; the complete ones are written
-        qsizetype nonCandidates = 0;
-        QString errorCode;
-        QString errorText;
-    };
+    // The file as checked: ready, or why it is refused.
+    using Outcome = BallotFile::Outcome;
+    using Prepared = BallotFile;
 
     // No candidate set: the form could not read its candidates, and every record of the judge counts.
     AdminSubmit(Session& session, const panel::EvaluationKind& kind, int senateId,

@@ -84,7 +84,8 @@ bool BallotStore::submit(int senateId, const QString& userName, const QString& p
     return true;
 }
 
-bool BallotStore::replaceJudgeBallots(int senateId, const QString& password, const QList<VoteRecord>& records)
+bool BallotStore::replaceJudgeBallots(int senateId, const QString& password, const QList<VoteRecord>& records,
+                                      Mark mark)
 {
     db::Transaction transaction(m_connection, m_kind.ballotTable);
     m_connection.execute(
@@ -100,9 +101,12 @@ bool BallotStore::replaceJudgeBallots(int senateId, const QString& password, con
         rows.append({panel, r.a0100, r.result, r.password, r.state});
     }
     upsertAll(rows);
+    const QString sign = mark == Mark::Submitted
+                             ? QStringLiteral("'1'")
+                             : QStringLiteral("CASE WHEN BallotSign = '1' THEN '0' ELSE BallotSign END");
     const int marked = m_connection.execute(
-        QStringLiteral("UPDATE %1 SET BallotSign = '1' WHERE SenateID = ? AND PassWord = ?")
-            .arg(m_kind.accountTable),
+        QStringLiteral("UPDATE %1 SET BallotSign = %2 WHERE SenateID = ? AND PassWord = ?")
+            .arg(m_kind.accountTable, sign),
         {senateId, password});
     if (marked == 0)
         return false;

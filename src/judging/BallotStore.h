@@ -26,12 +26,18 @@ public:
     [[nodiscard]] bool submit(int senateId, const QString& userName, const QString& password,
                               const QList<Vote>& votes);
 
+    // What a replacement of a judge's ballots does to the submitted mark.
+    enum class Mark
+    {
+        Submitted,  // BallotSign "1"
+        Incomplete, // the records are not the judge's whole ballot: a "1" becomes "0", else kept
+    };
     // Deletes the judge's ballots of the panel, inserts the records as they stand (their own panel
-    // and password), then sets BallotSign "1" on the account found by panel and password. False,
-    // with nothing changed, when no such account exists; a record whose panel is not a number
-    // throws and changes nothing.
+    // and password), then sets the mark on the account found by panel and password. False, with
+    // nothing changed, when no such account exists; a record whose panel is not a number throws
+    // and changes nothing.
     [[nodiscard]] bool replaceJudgeBallots(int senateId, const QString& password,
-                                           const QList<VoteRecord>& records);
+                                           const QList<VoteRecord>& records, Mark mark = Mark::Submitted);
 
     // The judge's stored Result by person id.
     [[nodiscard]] QHash<QString, QString> judgeBallots(int senateId, const QString& password);

@@ -33,7 +33,8 @@ bool openConnection(Session& session)
     return startup::openServerConnection(session, kTimeoutSeconds);
 }
 
-JudgeLoginOutcome checkAndMark(Session& session, const panel::EvaluationKind& kind)
+JudgeLoginOutcome checkAndMark(Session& session, const panel::EvaluationKind& kind,
+                               const std::function<void()>& beforeMark)
 {
     db::Connection& db = session.MainConnection;
     QSqlQuery meeting = db.query(
@@ -70,6 +71,8 @@ JudgeLoginOutcome checkAndMark(Session& session, const panel::EvaluationKind& ki
     if (!kind.isTitle())
         lists::MeritOrderClause::LoadMeritOrderClause(session);
 
+    if (beforeMark)
+        beforeMark();
     // One conditional update both checks and sets the mark, so of two clients logging in with one
     // account at the same moment only one gets in.
     const int marked =
@@ -89,7 +92,7 @@ JudgeLoginOutcome checkAndMark(Session& session, const panel::EvaluationKind& ki
 
 } // namespace
 
-JudgeLoginOutcome JudgeLogin::run(const JudgeLoginInput& input)
+JudgeLoginOutcome JudgeLogin::run(const JudgeLoginInput& input, const std::function<void()>& beforeMark)
 {
     auto session = std::make_shared<Session>();
     session->LoginUserName = input.userName;
@@ -107,7 +110,7 @@ JudgeLoginOutcome JudgeLogin::run(const JudgeLoginInput& input)
     }
     JudgeLoginOutcome outcome;
     try {
-        outcome = checkAndMark(*session, panel::EvaluationKind::of(input.evaluation));
+        outcome = checkAndMark(*session, panel::EvaluationKind::of(input.evaluation), beforeMark);
     } catch (const db::DbError& e) {
         return refused(ui::errorWithLabels(QStringLiteral("系统发生错误"), e.code(), e.text()),
                        QStringLiteral("系统提示"), ui::Icon::Critical);

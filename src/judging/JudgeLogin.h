@@ -3,6 +3,7 @@
 #include "panel/EvaluationKind.h"
 #include "ui/Ui.h"
 
+#include <functional>
 #include <memory>
 #include <QString>
 
@@ -51,7 +52,10 @@ struct JudgeLoginOutcome
 class JudgeLogin
 {
 public:
-    [[nodiscard]] static JudgeLoginOutcome run(const JudgeLoginInput& input);
+    // beforeMark runs once the account has been found, just before it is marked as logged in, so
+    // a test can hold racing clients at that point.
+    [[nodiscard]] static JudgeLoginOutcome run(const JudgeLoginInput& input,
+                                               const std::function<void()>& beforeMark = {});
 };
 
 } // namespace zcps::judging

@@ -19,7 +19,9 @@ VoteFileCheck VoteFileCheck::check(const VoteFile::Contents& contents, int senat
 {
     VoteFileCheck result;
     result.cut = contents.cut;
-    QHash<QString, qsizetype> taken; // person id -> index in records
+    // Lower-case person id -> index in records: the ballot table takes ids without regard to case,
+    // so "p1" after "P1" would replace the same ballot.
+    QHash<QString, qsizetype> taken;
     for (const VoteRecord& record : contents.records) {
         // A Result outside 1-3 would become a vote no list position stands for; it is taken as
         // written, as the ballot row would store it.
@@ -41,9 +43,10 @@ VoteFileCheck VoteFileCheck::check(const VoteFile::Contents& contents, int senat
             ++result.nonCandidates;
             continue;
         }
-        const auto known = taken.constFind(record.a0100);
+        const QString key = record.a0100.toLower();
+        const auto known = taken.constFind(key);
         if (known == taken.constEnd()) {
-            taken.insert(record.a0100, result.records.size());
+            taken.insert(key, result.records.size());
             result.records.append(record);
         } else if (duplicates == Duplicates::Refuse) {
             result.problem = Problem::Duplicate;

@@ -38,7 +38,8 @@ public:
     [[nodiscard]] qsizetype skipped() const { return foreign + nonCandidates; }
 
     // A record belongs to the judge when its panel reads as senateId and its password equals the
-    // judge's exactly; person ids compare exactly with the candidates'. Without a candidate set
+    // judge's exactly; person ids compare exactly with the candidates', and without regard to case
+    // with each other when a candidate is named twice. Without a candidate set
     // (the form could not read its candidates) no record counts as a non-candidate.
     [[nodiscard]] static VoteFileCheck read(const QString& path, int senateId, const QString& password,
                                             const std::optional<QSet<QString>>& candidates,

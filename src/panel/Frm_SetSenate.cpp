@@ -241,18 +241,23 @@ void Frm_SetSenate::showJudges()
 
 void Frm_SetSenate::Lvw_DblClick()
 {
-    const std::optional<int> id = selectedPanel(Lvw);
-    if (!id)
-        return;
-    const std::optional<Panel> panel = m_store.panel(*id);
+    if (const std::optional<int> id = selectedPanel(Lvw))
+        openPanel(*id);
+}
+
+bool Frm_SetSenate::openPanel(int id)
+{
+    const std::optional<Panel> panel = m_store.panel(id);
     if (!panel)
-        return;
+        return false;
     // A year the box lacks leaves it on the empty entry.
     cmbYear->setCurrentIndex(std::max(0, cmbYear->findText(panel->year)));
     const CodeListDecoder::Decoded codes = m_codes->decode(panel->codes);
     txtZG->setCodes(codes.text, codes.codes);
     txtSenateName->setText(panel->name);
     LoadSenateJudges(panel->id);
+    m_read = ReadPanel{*panel, m_judges};
+    return true;
 }
 
 void Frm_SetSenate::Save_Click()
@@ -269,12 +274,28 @@ void Frm_SetSenate::Save_Click()
         ui::message(refusal, Caption, ui::Icon::Warning);
         return;
     }
+    const QString year = cmbYear->currentText();
+    const QString codes = txtZG->tag();
+    std::optional<int> saved;
     try {
-        m_store.save(cmbYear->currentText(), txtZG->tag(), name, m_judges);
+        saved = m_read ? m_store.save(year, codes, name, m_judges, *m_read)
+                       : std::optional(m_store.save(year, codes, name, m_judges));
     } catch (...) {
         ui::message(errorText(std::current_exception()), Caption, ui::Icon::Critical);
         return;
     }
+    if (!saved) {
+        // Another office changed the panel's judges since they were read: show its list, not ours.
+        ui::message(QStringLiteral("该评审会的评委已被其他用户修改，本次修改未保存！"), Caption,
+                    ui::Icon::Critical);
+        LoadSenateList();
+        if (!openPanel(m_read->panel.id)) {
+            m_read.reset();
+            LoadSenateJudges(std::nullopt);
+        }
+        return;
+    }
+    m_read = ReadPanel{{*saved, year, codes, name}, m_judges};
     if (!m_judges.isEmpty())
         TDBGrid->setActiveCell(1, 1);
     LoadSenateList();
@@ -295,6 +316,8 @@ void Frm_SetSenate::mnu_Del_Click()
         ui::message(errorText(std::current_exception()), Caption, ui::Icon::Critical);
         return;
     }
+    if (m_read && m_read->panel.id == *id)
+        m_read.reset(); // deleted here: saving the list again makes the panel anew
     LoadSenateList();
 }
 

@@ -81,6 +81,8 @@ private:
     void LoadJudgeTree();
     void LoadSenateJudges(std::optional<int> panel);
     void showJudges();
+    // Shows the stored panel with its judges; false when it is gone.
+    bool openPanel(int id);
 
     Session& m_session;
     const EvaluationKind& m_kind;
@@ -89,6 +91,7 @@ private:
     std::unique_ptr<lists::UnitTreeLoader> m_tree;
     QHash<QString, QString> m_unitNames; // by upper-case unit code
     QList<PanelMember> m_judges;
+    std::optional<ReadPanel> m_read; // the panel last opened or saved, as it was then
     bool m_loaded = false;
 };
 

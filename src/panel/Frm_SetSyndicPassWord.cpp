@@ -193,10 +193,11 @@ void Frm_SetSyndicPassWord::Save_Click()
         FpSp->setActiveCell(problem->column, problem->row);
         return;
     }
+    // No is the default: Enter alone must not log out every judge of a running meeting.
     if (m_store.isVoting(*panel) &&
         !ui::askYesNo(
             QStringLiteral("该评审会正在评审中，保存后所有评委的登录和提交标记将被清除，确认要保存吗？"),
-            Caption))
+            Caption, ui::Icon::Question, ui::Button::No))
         return;
     try {
         m_store.save(*panel, accounts);

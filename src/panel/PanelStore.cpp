@@ -4,6 +4,7 @@
 #include "db/DbError.h"
 #include "db/Transaction.h"
 
+#include <algorithm>
 #include <limits>
 #include <QSqlQuery>
 
@@ -13,6 +14,17 @@ namespace {
 Panel readPanel(const QSqlQuery& q)
 {
     return {q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()};
+}
+
+// The same judges under the same units in the same order; codes and ids compare without regard
+// to case, as the database compares them.
+bool sameJudges(const QList<PanelMember>& stored, const QList<PanelMember>& read)
+{
+    return std::equal(stored.begin(), stored.end(), read.begin(), read.end(),
+                      [](const PanelMember& a, const PanelMember& b) {
+                          return a.A0100.compare(b.A0100, Qt::CaseInsensitive) == 0 &&
+                                 a.B0110.compare(b.B0110, Qt::CaseInsensitive) == 0;
+                      });
 }
 
 } // namespace
@@ -77,13 +89,36 @@ int PanelStore::memberCount(int id) const
 int PanelStore::save(const QString& year, const QString& codes, const QString& name,
                      const QList<PanelMember>& members)
 {
+    return *write(year, codes, name, members, nullptr);
+}
+
+std::optional<int> PanelStore::save(const QString& year, const QString& codes, const QString& name,
+                                    const QList<PanelMember>& members, const ReadPanel& read)
+{
+    return write(year, codes, name, members, &read);
+}
+
+std::optional<int> PanelStore::write(const QString& year, const QString& codes, const QString& name,
+                                     const QList<PanelMember>& judges, const ReadPanel* read)
+{
+    // The panel table's write lock is held from here, so the check below sees every save that
+    // committed before it and none can come between the check and the write.
     db::Transaction transaction(m_connection, m_kind.panelTable);
     const QVariant existing = m_connection.scalar(
         QStringLiteral("SELECT SenateId FROM %1 WHERE Ps_Year = ? AND %2 = ? ORDER BY RID")
             .arg(m_kind.panelTable, m_kind.codeColumn),
         {year, codes});
+    const bool found = existing.isValid() && !existing.isNull();
+    if (read) {
+        if (found && existing.toInt() == read->panel.id) {
+            if (!sameJudges(members(read->panel.id), read->members))
+                return std::nullopt;
+        } else if (!found && year == read->panel.year && codes == read->panel.codes) {
+            return std::nullopt;
+        }
+    }
     int id = 0;
-    if (existing.isValid() && !existing.isNull()) {
+    if (found) {
         id = existing.toInt();
         m_connection.execute(
             QStringLiteral("UPDATE %1 SET Ps_Year = ?, %2 = ?, SenateName = ? WHERE SenateId = ?")
@@ -104,7 +139,7 @@ int PanelStore::save(const QString& year, const QString& codes, const QString& n
     }
     m_connection.execute(QStringLiteral("DELETE FROM %1 WHERE SenateId = ?").arg(m_kind.membershipTable),
                          {id});
-    for (const PanelMember& member : members) {
+    for (const PanelMember& member : judges) {
         m_connection.execute(QStringLiteral("INSERT INTO %1 (SenateId, A0100, B0110) VALUES (?, ?, ?)")
                                  .arg(m_kind.membershipTable),
                              {id, member.A0100, member.B0110});

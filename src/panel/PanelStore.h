@@ -30,6 +30,14 @@ struct PanelMember
     QString name;     // A0101
 };
 
+// A panel as a window read it, with its judges, so a later save can tell whether another office
+// has changed them since.
+struct ReadPanel
+{
+    Panel panel;
+    QList<PanelMember> members;
+};
+
 // The panels of one evaluation kind and their membership. Every value is bound; failures reach the
 // caller as DbError, and a failed change leaves the tables as they were.
 class PanelStore
@@ -53,12 +61,20 @@ public:
     // saving new panels at once get different numbers. Returns the panel's number.
     int save(const QString& year, const QString& codes, const QString& name,
              const QList<PanelMember>& members);
+    // The same, but refused (nullopt, nothing written) when it would save over the panel read while
+    // another office changed it since: the read panel's judges are no longer those read, or the
+    // panel is gone and this save would make it anew.
+    [[nodiscard]] std::optional<int> save(const QString& year, const QString& codes, const QString& name,
+                                          const QList<PanelMember>& members, const ReadPanel& read);
 
     // Deletes the panel with its membership, accounts, ballots and the current-meeting row naming
     // it, all or nothing.
     void remove(int id);
 
 private:
+    std::optional<int> write(const QString& year, const QString& codes, const QString& name,
+                             const QList<PanelMember>& judges, const ReadPanel* read);
+
     db::Connection& m_connection;
     const EvaluationKind& m_kind;
 };

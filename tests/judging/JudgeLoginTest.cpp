@@ -282,16 +282,23 @@ TEST_P(JudgeLoginTest, refuses_or_admits_with_the_exact_texts)
 
 TEST_P(JudgeLoginTest, one_account_logs_in_once_however_many_clients_race)
 {
+    // Every client has found the account before any marks it, so a login that checked the mark
+    // apart from setting it would let them all in.
     constexpr int kClients = 8;
-    std::latch start(kClients);
+    std::latch found(kClients);
     std::atomic<int> admitted = 0;
     std::atomic<int> refused = 0;
     std::vector<std::thread> clients;
     const JudgeLoginInput typed = input(QStringLiteral("0001"));
     for (int i = 0; i < kClients; ++i) {
         clients.emplace_back([&] {
-            start.arrive_and_wait();
-            JudgeLoginOutcome outcome = JudgeLogin::run(typed);
+            bool arrived = false;
+            JudgeLoginOutcome outcome = JudgeLogin::run(typed, [&] {
+                arrived = true;
+                found.arrive_and_wait();
+            });
+            if (!arrived)
+                found.count_down(); // a client that failed earlier must not hold the others
             if (outcome.admitted())
                 ++admitted;
             else if (outcome.message == QStringLiteral("当前用户已登录，无法再次登录系统！"))

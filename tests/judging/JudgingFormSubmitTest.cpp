@@ -1,8 +1,14 @@
 #include "app/Session.h"
 #include "db/Connection.h"
 #include "grid/SpreadGrid.h"
+#include "judging/CandidateList.h"
 #include "judging/JudgeLogin.h"
 #include "judging/JudgingForm.h"
+#include "judging/VoteFileCheck.h"
+#include "lists/MeritOrderClause.h"
+#include "meeting/console/MeetingInfo.h"
+#include "meeting/console/VoteCounter.h"
+#include "meeting/results/BallotRestore.h"
 #include "Refuse.h"
 #include "ScriptedUi.h"
 #include "TestDatabase.h"
@@ -391,6 +397,47 @@ TEST_P(JudgingFormSubmitTest, a_first_fill_that_fails_leaves_the_judge_a_way_out
         EXPECT_EQ(account(kind, "BallotSign"), QString());
         form->cmdExit_Click();
         EXPECT_FALSE(form->isVisible());
+    }
+}
+
+// The vote files the demo office folder gets: each judge's file votes on every candidate the
+// judging form lists, so restoring it at the form skips nothing, and restoring all three in the
+// office lets the count run.
+TEST_P(JudgingFormSubmitTest, each_demo_vote_file_votes_on_every_candidate_and_restores_whole)
+{
+    for (const EvaluationKind* kind : {&EvaluationKind::title(), &EvaluationKind::merit()}) {
+        SCOPED_TRACE(kind->panelTable.toStdString());
+        db::Connection& connection = office();
+        const std::optional<meeting::MeetingInfo> meeting = meeting::MeetingInfo::load(connection, *kind);
+        ASSERT_TRUE(meeting);
+        if (!kind->isTitle())
+            lists::MeritOrderClause::LoadMeritOrderClause(m_office);
+        const CandidateList listed =
+            kind->isTitle() ? CandidateList::loadTitle(m_office, meeting->panel, meeting->codeList)
+                            : CandidateList::loadMerit(m_office, meeting->panel, meeting->codeList);
+        QSet<QString> candidates;
+        for (qsizetype row = 0; row < listed.size(); ++row)
+            candidates.insert(listed.a0100(row));
+        ASSERT_FALSE(candidates.isEmpty());
+
+        for (const char* judge : {"0001", "0002", "0003"}) {
+            SCOPED_TRACE(judge);
+            const QString path = QStringLiteral(ZCPS_RESOURCES "/votes/%1-%2.txt")
+                                     .arg(kind->isTitle() ? QStringLiteral("title") : QStringLiteral("merit"),
+                                          QLatin1String(judge));
+            const VoteFileCheck file = VoteFileCheck::read(path, meeting->panel, QLatin1String(judge),
+                                                           candidates, VoteFileCheck::Duplicates::Refuse);
+            EXPECT_EQ(file.problem, VoteFileCheck::Problem::None);
+            EXPECT_FALSE(file.cut);
+            EXPECT_EQ(file.skipped(), 0) << "a record the judge's restore would leave out";
+            EXPECT_EQ(file.records.size(), candidates.size());
+            EXPECT_EQ(meeting::BallotRestore(connection, *kind)
+                          .restore(meeting->panel, QLatin1String(judge), path)
+                          .outcome,
+                      meeting::BallotRestore::Outcome::Restored);
+        }
+        EXPECT_EQ(meeting::VoteCounter(connection, *kind).CountVotes(*meeting, QDate(2026, 12, 14)).status,
+                  meeting::VoteCounter::Outcome::Status::Counted);
     }
 }
 

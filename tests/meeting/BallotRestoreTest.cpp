@@ -60,51 +60,75 @@ protected:
 
 TEST_P(BallotRestoreTest, restores_a_sound_file_and_refuses_a_bad_one_keeping_the_ballots)
 {
-    const QString before = QStringLiteral("P1:2 P2:2 | NULL");
+    const QString system = QStringLiteral("系统提示");
+    const QString systemError = QStringLiteral("系统提示！");
+    const QString foreign = QStringLiteral("备份文件不是所选评审会或评委的投票数据，不能恢复！");
+    const QString empty = QStringLiteral("备份文件中没有当前评委的投票数据，不能恢复！");
     const struct
     {
         const char* name;
         QByteArray content;
         const char* judge;
+        const char* mark; // the judge's BallotSign before (nullptr: Null)
         QString message;
         QString title;
-        QString after;
+        QString after; // "person:result ... | mark"; empty: as before
     } cases[] = {
-        {"sound", "\"1\",\"P1\",\"1\",\"11\",\"2\"\r\n\"1\",\"P3\",\"3\",\"11\",\"2\"\r\n", "11",
+        {"sound", "\"1\",\"P1\",\"1\",\"11\",\"2\"\r\n\"1\",\"P3\",\"3\",\"11\",\"2\"\r\n", "11", nullptr,
          QStringLiteral("数据恢复成功！"), QString(), QStringLiteral("P1:1 P3:3 | 1")},
-        {"empty", "", "11", QStringLiteral("数据恢复成功！"), QString(), QStringLiteral(" | 1")},
-        {"cut", "\"1\",\"P1\",\"1\",\"11\",\"2\"\r\n\"1\",\"P3\"", "11", QStringLiteral("数据恢复完成！"),
-         QStringLiteral("系统提示"), QStringLiteral("P1:1 | NULL")},
-        {"foreign panel", "\"2\",\"P1\",\"1\",\"11\",\"2\"\r\n", "11",
-         QStringLiteral("备份文件不是所选评审会或评委的投票数据，不能恢复！"), QStringLiteral("系统提示"),
-         before},
-        {"foreign judge", "\"1\",\"P1\",\"1\",\"12\",\"2\"\r\n", "11",
-         QStringLiteral("备份文件不是所选评审会或评委的投票数据，不能恢复！"), QStringLiteral("系统提示"),
-         before},
-        {"bad result", "\"1\",\"P1\",\"4\",\"11\",\"2\"\r\n", "11",
-         QStringLiteral("系统发现错误!投票结果不正确：P1"), QStringLiteral("系统提示！"), before},
-        {"twice", "\"1\",\"P1\",\"1\",\"11\",\"2\"\r\n\"1\",\"p1\",\"2\",\"11\",\"2\"\r\n", "11",
-         QStringLiteral("系统发现错误!参评人员重复：p1"), QStringLiteral("系统提示！"), before},
-        {"unknown judge", "\"1\",\"P1\",\"1\",\"77\",\"2\"\r\n", "77",
-         QStringLiteral("系统发现错误!所选评审会没有此评委！"), QStringLiteral("系统提示！"), before},
+        {"cut", "\"1\",\"P1\",\"1\",\"11\",\"2\"\r\n\"1\",\"P3\"", "11", nullptr,
+         QStringLiteral("数据恢复完成！"), system, QStringLiteral("P1:1 | NULL")},
+        // A cut file need not hold the judge's whole ballot: the count must not take it as submitted.
+        {"cut, judge submitted before", "\"1\",\"P1\",\"1\",\"11\",\"2\"\r\n\"1\",\"P3\"", "11", "1",
+         QStringLiteral("数据恢复完成！"), system, QStringLiteral("P1:1 | 0")},
+        // Nothing of the judge to restore: the ballots and the mark stay.
+        {"empty", "", "11", "1", empty, system, {}},
+        {"login file", "\"/demo/office/Data.mdb\",\"ADMIN\",\"Norvex\"\r\n", "11", "1", empty, system, {}},
+        {"first record cut", "\"1\",\"P1\",\"1\"", "11", nullptr, empty, system, {}},
+        {"foreign panel", "\"2\",\"P1\",\"1\",\"11\",\"2\"\r\n", "11", nullptr, foreign, system, {}},
+        {"foreign judge", "\"1\",\"P1\",\"1\",\"12\",\"2\"\r\n", "11", nullptr, foreign, system, {}},
+        {"bad result",
+         "\"1\",\"P1\",\"4\",\"11\",\"2\"\r\n",
+         "11",
+         nullptr,
+         QStringLiteral("系统发现错误!13投票结果不正确：P1"),
+         systemError,
+         {}},
+        {"twice",
+         "\"1\",\"P1\",\"1\",\"11\",\"2\"\r\n\"1\",\"p1\",\"2\",\"11\",\"2\"\r\n",
+         "11",
+         nullptr,
+         QStringLiteral("系统发现错误!457参评人员重复：p1"),
+         systemError,
+         {}},
+        {"unknown judge",
+         "\"1\",\"P1\",\"1\",\"77\",\"2\"\r\n",
+         "77",
+         nullptr,
+         QStringLiteral("系统发现错误!所选评审会没有此评委！"),
+         systemError,
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         db().execute(QStringLiteral("DELETE FROM ZC_Ballot_Information"));
-        db().execute(QStringLiteral("UPDATE ZC_SyndicLogin SET BallotSign = NULL"));
+        db().execute(QStringLiteral("UPDATE ZC_SyndicLogin SET BallotSign = ?"),
+                     {c.mark ? QVariant(QLatin1String(c.mark)) : QVariant()});
         vote(Title, 1, {QStringLiteral("P1"), QStringLiteral("P2")}, QStringLiteral("22"));
+        const QString before = state();
         Frm_Data_RS window(m_session, Title);
         run(window, write(c.content), QLatin1String(c.judge));
         EXPECT_EQ(m_ui.lastMessage().text, c.message);
         EXPECT_EQ(m_ui.lastMessage().title, c.title);
-        EXPECT_EQ(state(), c.after);
+        EXPECT_EQ(state(), c.after.isEmpty() ? before : c.after);
         EXPECT_FALSE(window.Frame8->isVisibleTo(&window));
     }
 
+    db().execute(QStringLiteral("UPDATE ZC_SyndicLogin SET BallotSign = NULL"));
     Frm_Data_RS window(m_session, Title);
     run(window, m_dir.filePath(QStringLiteral("missing.txt")));
     EXPECT_EQ(m_ui.lastMessage().text, QStringLiteral("备份文件未找到,请先备份数据!"));
-    EXPECT_EQ(state(), before);
+    EXPECT_EQ(state(), QStringLiteral("P1:2 P2:2 | NULL"));
 }
 
 TEST_P(BallotRestoreTest, a_failing_insert_keeps_the_earlier_ballots)

@@ -59,6 +59,9 @@ TEST_P(ConsoleTest, opens_on_the_current_panel_with_its_candidates_in_title_orde
     EXPECT_EQ(console->FpSp->text(4, 1), QString()); // unit code without description
     EXPECT_EQ(console->FpSp->text(4, 2), QStringLiteral("一中"));
     EXPECT_EQ(console->FpSp->text(9, 1), QStringLiteral("通过"));
+    // Figures not yet counted (Null) show empty, the judge count included.
+    EXPECT_EQ(column(*console->FpSp, 8), (QStringList{"3", "", ""}));
+    EXPECT_EQ(column(*console->FpSp, 5), (QStringList{"3", "", ""}));
     EXPECT_EQ(console->currentRow(), 1);
     EXPECT_TRUE(console->CurDynamicInfo->text().isEmpty());
     EXPECT_TRUE(console->CurTime->text().isEmpty());
@@ -114,22 +117,39 @@ TEST_P(ConsoleTest, start_watches_the_judges_and_exit_closes_voting)
     }
 }
 
+// Notes whether the console's progress bar is shown when each message comes up.
+class BarWatchingUi : public ScriptedUi
+{
+public:
+    ui::Button message(const ui::Message& message) override
+    {
+        if (bar)
+            barShown.push_back(!bar->isHidden());
+        return ScriptedUi::message(message);
+    }
+    QProgressBar* bar = nullptr;
+    std::vector<bool> barShown;
+};
+
 TEST_P(ConsoleTest, count_refuses_counts_and_reports)
 {
     addJudges(Title, 3);
     addTitle(QStringLiteral("P1"), QStringLiteral("001"), QStringLiteral("0101"));
     auto console = open(Title);
+    BarWatchingUi watching;
+    watching.bar = console->PBar;
     console->cmdStart_Click();
     console->CountVotes();
-    EXPECT_EQ(m_ui.lastMessage().text, QStringLiteral("现还有【3】人未完成投票工作！"));
-    EXPECT_EQ(m_ui.lastMessage().title, QStringLiteral("投票统计"));
+    EXPECT_EQ(watching.lastMessage().text, QStringLiteral("现还有【3】人未完成投票工作！"));
+    EXPECT_EQ(watching.lastMessage().title, QStringLiteral("投票统计"));
+    EXPECT_EQ(watching.barShown, std::vector<bool>{false}) << "no bar behind the refusal";
 
     vote(Title, 1, {QStringLiteral("P1")}, QStringLiteral("1"));
     vote(Title, 2, {QStringLiteral("P1")}, QStringLiteral("1"));
     vote(Title, 3, {QStringLiteral("P1")}, QStringLiteral("1"));
     submitAll(Title, 3);
     console->CountVotes();
-    EXPECT_EQ(m_ui.lastMessage().text, QStringLiteral("投票统计结束！"));
+    EXPECT_EQ(watching.lastMessage().text, QStringLiteral("投票统计结束！"));
     EXPECT_FALSE(console->PBar->isVisible());
     // The grid keeps its last fill until the results are asked for.
     EXPECT_EQ(console->FpSp->text(5, 1), QString());
@@ -137,6 +157,8 @@ TEST_P(ConsoleTest, count_refuses_counts_and_reports)
     EXPECT_EQ(console->FpSp->text(5, 1), QStringLiteral("3"));
     EXPECT_EQ(console->FpSp->text(8, 1), QStringLiteral("3"));
     EXPECT_EQ(console->FpSp->text(9, 1), QStringLiteral("通过"));
+    EXPECT_EQ(console->PBar->maximum(), 1);
+    EXPECT_EQ(console->PBar->value(), 1);
 }
 
 TEST_P(ConsoleTest, a_panel_without_candidates_shows_an_empty_grid_and_says_so_on_request)
@@ -148,6 +170,15 @@ TEST_P(ConsoleTest, a_panel_without_candidates_shows_an_empty_grid_and_says_so_o
     console->cmdGetResult_Click();
     EXPECT_EQ(m_ui.lastMessage().text, QStringLiteral("在当前评审会中无参评人员！"));
     EXPECT_EQ(m_ui.lastMessage().title, QStringLiteral("提示"));
+
+    // A count with every judge submitted but nobody to count says so with no bar behind it.
+    submitAll(Merit, 1);
+    BarWatchingUi watching;
+    watching.bar = console->PBar;
+    console->cmdStart_Click();
+    console->CountVotes();
+    EXPECT_EQ(watching.lastMessage().text, QStringLiteral("在当前评审会中无参评人员！"));
+    EXPECT_EQ(watching.barShown, std::vector<bool>{false});
 }
 
 TEST_P(ConsoleTest, merit_grid_lists_each_honour_title_row)
@@ -162,6 +193,18 @@ TEST_P(ConsoleTest, merit_grid_lists_each_honour_title_row)
     EXPECT_EQ(column(*console->FpSp, 1), (QStringList{"7", "7"}));
     EXPECT_EQ(console->FpSp->text(3, 1), QStringLiteral("女"));
     EXPECT_EQ(console->FpSp->text(4, 1), QStringLiteral("二中"));
+    EXPECT_EQ(console->FpSp->text(8, 1), QString()) << "an uncounted judge count shows empty";
+}
+
+TEST_P(ConsoleTest, grid_has_a_narrow_row_header_and_rows_twenty_high)
+{
+    for (const panel::EvaluationKind* kind : {&Title, &Merit}) {
+        SCOPED_TRACE(kind->consoleName.toStdString());
+        auto console = open(*kind);
+        EXPECT_NEAR(console->FpSp->columnWidth(0), 5, 0.5);
+        EXPECT_NEAR(console->FpSp->rowHeight(-1), 20, 0.5);
+        EXPECT_NEAR(console->FpSp->rowHeight(0), 20, 0.5);
+    }
 }
 
 TEST_P(ConsoleTest, no_current_meeting_or_a_lost_panel_opens_nothing)

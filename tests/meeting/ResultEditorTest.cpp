@@ -5,7 +5,10 @@
 #include "Refuse.h"
 
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 #include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QTreeWidget>
 
 namespace zcps::meeting::test {
@@ -112,6 +115,40 @@ TEST_P(ResultEditorTest, a_failing_statement_leaves_no_row_changed)
     m_ui.expectMessage(ui::Button::Yes);
     EXPECT_ANY_THROW(editor.BtnSave_Click());
     EXPECT_EQ(result(QStringLiteral("P1")), QStringLiteral("01"));
+}
+
+TEST_P(ResultEditorTest, rows_are_fifteen_high_and_the_bar_lies_over_the_grids_bottom_edge)
+{
+    Frm_ZCPS_EditPsResult editor(m_session, Title);
+    openPanel(editor, 0);
+    EXPECT_NEAR(editor.FpSp->columnWidth(0), 5, 0.5);
+    EXPECT_NEAR(editor.FpSp->rowHeight(0), 15, 0.5);
+    EXPECT_NEAR(editor.FpSp->rowHeight(1), 15, 0.5);
+    EXPECT_TRUE(editor.PBar->isHidden()) << "shown only while the grid is filled";
+
+    editor.show();
+    for (const QSize size : {QSize(600, 560), QSize(760, 640)}) {
+        editor.resize(size);
+        QCoreApplication::processEvents();
+        const QRect grid = editor.FpSp->geometry();
+        const QRect bar = editor.PBar->geometry();
+        EXPECT_EQ(bar.left(), grid.left());
+        EXPECT_EQ(bar.width(), grid.width());
+        EXPECT_EQ(bar.bottom(), grid.bottom());
+        EXPECT_GT(bar.height(), 0);
+    }
+}
+
+TEST_P(ResultEditorTest, search_dialog_keeps_the_forms_size)
+{
+    for (const panel::EvaluationKind* kind : {&Title, &Merit}) {
+        Frm_ZCPS_EditPsResult_Query query(m_session, *kind);
+        query.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(query.size(), kind->isTitle() ? QSize(264, 184) : QSize(262, 182));
+        EXPECT_EQ(query.txtName->width(), 141);
+        EXPECT_EQ(query.SuperBtn1->size(), QSize(65, 23));
+    }
 }
 
 TEST_P(ResultEditorTest, search_narrows_the_panel_by_subject_and_literal_name)

@@ -9,6 +9,7 @@
 #include "Refuse.h"
 
 #include <atomic>
+#include <functional>
 #include <gtest/gtest.h>
 #include <QSet>
 #include <thread>
@@ -110,6 +111,59 @@ TEST_P(PanelStoreTest, same_year_and_codes_renames_and_replaces_members_another_
     EXPECT_NE(store.save(QStringLiteral("2026"), QStringLiteral("04:02"), QStringLiteral("新名"), {}), id);
     EXPECT_NE(store.save(QStringLiteral("2027"), QStringLiteral("02:04"), QStringLiteral("新名"), {}), id);
     EXPECT_EQ(ids(Merit).size(), 3);
+}
+
+TEST_P(PanelStoreTest, a_save_over_a_panel_read_before_another_office_changed_it_is_refused)
+{
+    const QString year = QStringLiteral("2026");
+    const QString codes = QStringLiteral("0101");
+    const struct
+    {
+        const char* name;
+        std::function<void(PanelStore&, int)> meanwhile; // what another office does after the read
+        const char* saveCodes;                           // the codes this save names
+        bool saved;
+        const char* after; // the judges of the read panel after the save; nullptr: the panel is gone
+    } cases[] = {
+        {"nobody changed it", [](PanelStore&, int) {}, "0101", true, "E"},
+        {"the same judges saved again",
+         [&](PanelStore& s, int) {
+             s.save(year, codes, {}, {member("A", "0101"), member("F", "01")});
+         },
+         "0101", true, "E"},
+        {"a judge removed", [&](PanelStore& s, int) { s.save(year, codes, {}, {member("A", "0101")}); },
+         "0101", false, "A"},
+        {"the judges reordered",
+         [&](PanelStore& s, int) {
+             s.save(year, codes, {}, {member("F", "01"), member("A", "0101")});
+         },
+         "0101", false, "FA"},
+        {"the panel deleted", [](PanelStore& s, int id) { s.remove(id); }, "0101", false, nullptr},
+        // Saved under other codes the list makes another panel and the read one is left alone.
+        {"saved as another panel",
+         [&](PanelStore& s, int) { s.save(year, codes, {}, {member("A", "0101")}); }, "0102", true, "A"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db().execute(QStringLiteral("DELETE FROM ZC_Senate"));
+        db().execute(QStringLiteral("DELETE FROM ZC_SyndicPersonList"));
+        PanelStore store(db(), Title);
+        const int id =
+            store.save(year, codes, QStringLiteral("原名"), {member("A", "0101"), member("F", "01")});
+        const ReadPanel read{*store.panel(id), store.members(id)};
+        c.meanwhile(store, id);
+
+        const std::optional<int> saved =
+            store.save(year, QLatin1String(c.saveCodes), QStringLiteral("新名"), {member("E", "0201")}, read);
+        EXPECT_EQ(saved.has_value(), c.saved);
+        if (c.after) {
+            EXPECT_EQ(letters(store.members(id)), QLatin1String(c.after));
+            EXPECT_EQ(store.panel(id)->name == QStringLiteral("新名"),
+                      c.saved && QLatin1String(c.saveCodes) == codes);
+        } else {
+            EXPECT_EQ(count(QStringLiteral("ZC_Senate")), 0) << "not made anew";
+        }
+    }
 }
 
 TEST_P(PanelStoreTest, members_leave_out_rows_whose_unit_or_judge_is_gone_but_count_them)

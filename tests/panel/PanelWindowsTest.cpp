@@ -207,6 +207,54 @@ TEST_P(PanelWindowsTest, panel_window_builds_checks_saves_opens_and_deletes_a_pa
     EXPECT_EQ(letters(other->judges()), QStringLiteral("AF")) << "the editor keeps what it showed";
 }
 
+TEST_P(PanelWindowsTest, a_save_over_judges_another_office_changed_is_refused_and_shows_theirs)
+{
+    const auto judge = [](const char* letter, const char* unit) {
+        return PanelMember{QStringLiteral("ID-") + QLatin1String(letter), QLatin1String(unit), {}, {}};
+    };
+    const int id = addPanel(Title, QStringLiteral("0101"), {judge("A", "0101"), judge("F", "01")});
+    auto first = open<Frm_SetSenate>(Title);
+    auto second = open<Frm_SetSenate>(Title);
+    for (Frm_SetSenate* office : {first.get(), second.get()}) {
+        office->Lvw->setCurrentItem(office->Lvw->topLevelItem(0));
+        office->Lvw_DblClick();
+    }
+    const auto addE = [](Frm_SetSenate& office) {
+        office.Tv->setCurrentItem(office.treeNode(QStringLiteral("ID-E")));
+        office.Add_Click();
+    };
+
+    // The first office takes F off; the second, still showing F, adds E.
+    first->TDBGrid->setActiveCell(1, 2);
+    first->Del_Click();
+    first->Save_Click();
+    expectLastMessage(QStringLiteral("保存成功！"), QStringLiteral("数据保存"), Icon::Information);
+    addE(*second);
+    second->Save_Click();
+    const QString changed = QStringLiteral("该评审会的评委已被其他用户修改，本次修改未保存！");
+    expectLastMessage(changed, QStringLiteral("分配评委"), Icon::Critical);
+    EXPECT_EQ(letters(PanelStore(db(), Title).members(id)), QStringLiteral("A"));
+    EXPECT_EQ(letters(second->judges()), QStringLiteral("A")) << "the stored judges shown again";
+
+    // From what it now shows the second office saves; saving again in one window is no conflict.
+    addE(*second);
+    second->Save_Click();
+    second->Save_Click();
+    expectLastMessage(QStringLiteral("保存成功！"), QStringLiteral("数据保存"), Icon::Information);
+    EXPECT_EQ(letters(PanelStore(db(), Title).members(id)), QStringLiteral("AE"));
+    first->Save_Click();
+    expectLastMessage(changed, QStringLiteral("分配评委"), Icon::Critical);
+    EXPECT_EQ(letters(first->judges()), QStringLiteral("AE"));
+
+    // A panel another office deleted is not made anew from a list shown before.
+    PanelStore(db(), Title).remove(id);
+    second->Save_Click();
+    expectLastMessage(changed, QStringLiteral("分配评委"), Icon::Critical);
+    EXPECT_EQ(count(QStringLiteral("ZC_Senate")), 0);
+    EXPECT_TRUE(second->judges().isEmpty());
+    EXPECT_EQ(second->Lvw->topLevelItemCount(), 0);
+}
+
 TEST_P(PanelWindowsTest, merit_panel_window_starts_on_this_year_and_names_its_honour_titles)
 {
     db().execute(QStringLiteral(
@@ -330,7 +378,7 @@ TEST_P(PanelWindowsTest, account_dialog_numbers_checks_and_saves_the_seats_of_a_
     EXPECT_EQ(
         count(QStringLiteral("ZC_SyndicLogin"), QStringLiteral("EnterSign = '0' and username = 'judge'")), 3);
 
-    // Re-saving a panel being voted on asks first; No writes nothing.
+    // Re-saving a panel being voted on asks first, No being the default; No writes nothing.
     db().execute(QStringLiteral("Update ZC_SyndicLogin set EnterSign = '1' where password = '0002'"));
     window->txtPwd->setText(QStringLiteral("0101"));
     window->txtPwd_Enter();
@@ -339,6 +387,7 @@ TEST_P(PanelWindowsTest, account_dialog_numbers_checks_and_saves_the_seats_of_a_
     EXPECT_EQ(m_ui.lastMessage().text,
               QStringLiteral("该评审会正在评审中，保存后所有评委的登录和提交标记将被清除，确认要保存吗？"));
     EXPECT_EQ(m_ui.lastMessage().title, QStringLiteral("设置评委登录信息"));
+    EXPECT_EQ(m_ui.lastMessage().defaultButton, Button::No);
     EXPECT_EQ(count(QStringLiteral("ZC_SyndicLogin"), QStringLiteral("password = '0101'")), 0);
     m_ui.expectMessage(Button::Yes);
     window->Save_Click();

@@ -167,6 +167,9 @@ void Frm_ZCPS_ZCPS::SetupResultGrid()
         FpSp->setColumnHeading(col, headings.at(col - 1));
         FpSp->setColumnLocked(col, true);
     }
+    FpSp->setColumnWidth(0, 5);
+    FpSp->setRowHeight(-1, 20);
+    FpSp->setRowHeight(0, 20);
     FpSp->setColumnWidth(1, 7);
     FpSp->setColumnWidth(2, 9);
     FpSp->setColumnWidth(3, 5);
@@ -242,11 +245,13 @@ void Frm_ZCPS_ZCPS::Timer2_Timer()
 void Frm_ZCPS_ZCPS::CountVotes()
 {
     const QString caption = QStringLiteral("投票统计");
-    PBar->setVisible(true);
+    // The bar shows only once candidates are being counted, not behind a refusal.
     const auto hide = qScopeGuard([this] { PBar->setVisible(false); });
-    const VoteCounter::Outcome outcome =
-        VoteCounter(m_session.MainConnection, m_kind)
-            .CountVotes(m_meeting, m_today(), [this](int done, int total) { setProgress(done, total); });
+    const VoteCounter::Outcome outcome = VoteCounter(m_session.MainConnection, m_kind)
+                                             .CountVotes(m_meeting, m_today(), [this](int done, int total) {
+                                                 setProgress(done, total);
+                                                 PBar->setVisible(true);
+                                             });
     switch (outcome.status) {
     case VoteCounter::Outcome::Status::Refused:
         ui::information(VoteCounter::refusalText(outcome.notVoted), caption);

@@ -66,8 +66,12 @@ QList<ResultQueries::Row> ResultQueries::rows(const QString& codeList, Filter fi
     QSqlQuery q = connection.query(sql, PanelCodes::values(codes));
     while (q.next()) {
         Row row;
-        for (int i = 0; i < 9; ++i)
-            row << q.value(i).toString();
+        // Null shows empty: the server hands an uncounted judge count back as a Null number, whose
+        // text would read "0".
+        for (int i = 0; i < 9; ++i) {
+            const QVariant value = q.value(i);
+            row << (value.isNull() ? QString() : value.toString());
+        }
         row[2] = codeTable.description(QStringLiteral("AX"), row[2]);
         row[3] = units.value(row[3].toUpper());
         row[8] = codeTable.description(QStringLiteral("OA"), row[8]);

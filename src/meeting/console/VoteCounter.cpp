@@ -96,6 +96,8 @@ VoteCounter::Outcome VoteCounter::CountVotes(const MeetingInfo& meeting, const Q
                                .arg(m_kind.candidateTable, columns.join(QStringLiteral(" = ?, ")));
     const QString date = dates::toStorage(today);
     PreparedStatement statement(m_connection, update);
+    if (progress)
+        progress(0, int(rows.size()));
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const std::array<int, 3> tally = tallies.value(persons.at(i).toLower(), {0, 0, 0});
         QVariantList params{QString::number(tally[0]), QString::number(tally[1]), QString::number(tally[2])};

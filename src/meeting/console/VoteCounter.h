@@ -37,7 +37,8 @@ public:
 
     // Counts in one transaction that reads the submissions and ballots and writes every candidate
     // row, so judges voting meanwhile never leave a half count: any error rolls all back and is
-    // thrown. Only ballots of the panel's current accounts count.
+    // thrown. Only ballots of the panel's current accounts count. progress runs with 0 done once
+    // there are candidates to count, then after each row; never on a refusal.
     Outcome CountVotes(const MeetingInfo& meeting, const QDate& today, const Progress& progress = {});
 
     // The refusal text of a count while judges are missing.

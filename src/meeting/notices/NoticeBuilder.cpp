@@ -139,8 +139,8 @@ QString NoticeBuilder::text(const NoticeLists& lists, NoticeGrouping grouping, i
         int column = 1;
         for (const NoticePerson* person : section) {
             if (!unit || person->unit != *unit) {
-                // A unit without a row shows no name; its persons are still listed.
-                QString name = unitNames.value(person->unit);
+                // A unit without a row shows its bare code, so its persons are still placed.
+                QString name = unitNames.value(person->unit, person->unit);
                 if (grouping != NoticeGrouping::TitleByUnit)
                     name.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
                 if (grouping == NoticeGrouping::MeritByUnit)

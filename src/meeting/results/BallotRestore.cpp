@@ -1,10 +1,8 @@
 #include "meeting/results/BallotRestore.h"
 
 #include "db/Connection.h"
+#include "judging/BallotFile.h"
 #include "judging/BallotStore.h"
-#include "judging/VoteFile.h"
-
-#include <QSet>
 
 namespace zcps::meeting {
 
@@ -14,40 +12,25 @@ BallotRestore::BallotRestore(db::Connection& connection, const panel::Evaluation
 
 BallotRestore::Result BallotRestore::restore(int panel, const QString& password, const QString& path)
 {
-    const std::optional<judging::VoteFile::Contents> contents = judging::VoteFile::read(path);
-    if (!contents)
-        return {Outcome::NotFound, {}};
-    QSet<QString> candidates;
-    for (const judging::VoteRecord& record : contents->records) {
-        bool ok = false;
-        if (record.senateId.trimmed().toInt(&ok) != panel || !ok || record.password != password)
-            return {Outcome::Foreign, {}};
+    const judging::BallotFile file = judging::BallotFile::read(path, panel, password, std::nullopt);
+    switch (file.outcome) {
+    case judging::BallotFile::Outcome::NotFound:
+        return {Outcome::NotFound, {}, {}};
+    case judging::BallotFile::Outcome::Foreign:
+        return {Outcome::Foreign, {}, {}};
+    case judging::BallotFile::Outcome::Empty:
+        return {Outcome::Empty, {}, {}};
+    case judging::BallotFile::Outcome::Broken:
+        return {Outcome::Broken, file.errorCode, file.errorText};
+    case judging::BallotFile::Outcome::Ready:
+        break;
     }
-    for (const judging::VoteRecord& record : contents->records) {
-        if (record.result != QLatin1String("1") && record.result != QLatin1String("2") &&
-            record.result != QLatin1String("3"))
-            return {Outcome::Broken, QStringLiteral("投票结果不正确：%1").arg(record.a0100)};
-        const QString key = record.a0100.toLower();
-        if (candidates.contains(key))
-            return {Outcome::Broken, QStringLiteral("参评人员重复：%1").arg(record.a0100)};
-        candidates.insert(key);
-    }
-
-    // A cut file restores its complete records but leaves the judge's submitted mark as it was.
-    const QVariant mark =
-        m_connection.scalar(QStringLiteral("SELECT BallotSign FROM %1 WHERE SenateId = ? AND password = ?")
-                                .arg(m_kind.accountTable),
-                            {panel, password});
-    if (!judging::BallotStore(m_connection, m_kind).replaceJudgeBallots(panel, password, contents->records))
-        return {Outcome::Broken, QStringLiteral("所选评审会没有此评委！")};
-    if (contents->cut) {
-        m_connection.execute(
-            QStringLiteral("UPDATE %1 SET BallotSign = ? WHERE SenateId = ? AND password = ?")
-                .arg(m_kind.accountTable),
-            {mark, panel, password});
-        return {Outcome::Cut, {}};
-    }
-    return {Outcome::Restored, {}};
+    // A cut file restores its complete records, which need not be the judge's whole ballot.
+    const auto mark =
+        file.cut ? judging::BallotStore::Mark::Incomplete : judging::BallotStore::Mark::Submitted;
+    if (!judging::BallotStore(m_connection, m_kind).replaceJudgeBallots(panel, password, file.records, mark))
+        return {Outcome::Broken, {}, QStringLiteral("所选评审会没有此评委！")};
+    return {file.cut ? Outcome::Cut : Outcome::Restored, {}, {}};
 }
 
 } // namespace zcps::meeting

@@ -11,22 +11,26 @@ class Connection;
 namespace zcps::meeting {
 
 // Replaces one judge's ballots of a panel by the records of a vote file and marks the judge as
-// submitted. The whole file is read and checked before anything changes, and the replacement runs
-// in one transaction, so a missing, foreign or broken file keeps the judge's earlier ballots.
+// submitted. The whole file is read and checked before anything changes (the check the judging
+// form's administrator submit makes), and the replacement runs in one transaction, so a missing,
+// foreign, empty or broken file keeps the judge's earlier ballots.
 class BallotRestore
 {
 public:
     enum class Outcome
     {
         Restored, // every record replaced the ballots; the judge is marked
-        Cut,      // the file ended inside a record: its complete records replaced the ballots, no mark
+        Cut,      // the file ended inside a record: its complete records replaced the ballots, and
+                  // the judge is not marked as submitted
         NotFound, // the file cannot be opened
         Foreign,  // a record of another panel or judge
-        Broken,   // a result outside 1-3, a candidate twice, or no such judge: errorText says which
+        Empty,    // no complete record of the judge: an empty file, another text file, a cut first record
+        Broken,   // a result outside 1-3, a candidate twice, or no such judge: errorCode and errorText
     };
     struct Result
     {
         Outcome outcome = Outcome::Restored;
+        QString errorCode;
         QString errorText;
     };
 

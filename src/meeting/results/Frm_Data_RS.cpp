@@ -184,8 +184,12 @@ void Frm_Data_RS::RestoreBallots()
         ui::message(QStringLiteral("备份文件不是所选评审会或评委的投票数据，不能恢复！"), title,
                     ui::Icon::Question);
         break;
+    case BallotRestore::Outcome::Empty:
+        ui::message(QStringLiteral("备份文件中没有当前评委的投票数据，不能恢复！"), title,
+                    ui::Icon::Question);
+        break;
     case BallotRestore::Outcome::Broken:
-        ui::message(systemError + result.errorText, systemTitle, ui::Icon::Question);
+        ui::message(systemError + result.errorCode + result.errorText, systemTitle, ui::Icon::Question);
         break;
     }
 }

@@ -5,6 +5,7 @@
 #include "ui/Ui.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenuBar>
@@ -70,8 +71,9 @@ Frm_ZCPS_EditPsResult::Frm_ZCPS_EditPsResult(Session& session, const panel::Eval
     layout->setMenuBar(menuBar);
     layout->addLayout(top);
     layout->addWidget(FpSp, 1);
-    layout->addWidget(PBar);
     resize(600, 560);
+    // The bar lies over the grid's bottom edge, outside the layout; it follows the grid.
+    FpSp->installEventFilter(this);
 
     SetupResultEditGrid();
     connect(Lvw, &QTreeWidget::itemDoubleClicked, this,
@@ -111,6 +113,20 @@ void Frm_ZCPS_EditPsResult::SetupResultEditGrid()
         FpSp->setColumnBackColor(col, col == 4 ? QColor(255, 255, 223) : palette().color(QPalette::Button));
     }
     FpSp->setFont(QFont(QStringLiteral("宋体"), 10));
+    FpSp->setColumnWidth(0, 5);
+    FpSp->setRowHeight(-1, 15);
+    FpSp->setRowHeight(0, 15);
+}
+
+bool Frm_ZCPS_EditPsResult::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == FpSp && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
+        const QRect grid = FpSp->geometry();
+        const int height = PBar->sizeHint().height();
+        PBar->setGeometry(grid.left(), grid.bottom() + 1 - height, grid.width(), height);
+        PBar->raise();
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void Frm_ZCPS_EditPsResult::LoadPanelCandidates()

@@ -53,6 +53,9 @@ public:
     QAction* mnuSetQuery;
     QAction* mnuShowAll;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void SetupResultEditGrid();
 

@@ -30,16 +30,21 @@ Frm_ZCPS_EditPsResult_Query::Frm_ZCPS_EditPsResult_Query(Session& session, const
     Text2->setReadOnly(true);
     txtName = new QLineEdit(this);
     txtName->setObjectName(QStringLiteral("txtName"));
+    // Sizes at 15 twips a pixel: boxes 2115 twips wide, buttons 975 x 345, the client area
+    // 3960 x 2760 (merit 3930 x 2730); a font that needs more room gets it from the layout.
     for (QLineEdit* box : {static_cast<QLineEdit*>(txtZY), static_cast<QLineEdit*>(Text2), txtName})
-        box->setMinimumWidth(150);
+        box->setFixedWidth(141);
     SuperBtn1 = new QPushButton(QStringLiteral("确定"), this);
     SuperBtn1->setObjectName(QStringLiteral("SuperBtn1"));
     SuperBtn2 = new QPushButton(QStringLiteral("退出"), this);
     SuperBtn2->setObjectName(QStringLiteral("SuperBtn2"));
-    for (QPushButton* b : {SuperBtn1, SuperBtn2})
+    for (QPushButton* b : {SuperBtn1, SuperBtn2}) {
         b->setAutoDefault(false);
+        b->setFixedSize(65, 23);
+    }
 
     auto* form = new QFormLayout;
+    form->setVerticalSpacing(14); // the three rows spread over the form, the buttons at its foot
     form->addRow(QStringLiteral("现从事专业:"), txtZY);
     form->addRow(title ? QStringLiteral("拟申报资格") : QStringLiteral("拟申报称号"), Text2);
     form->addRow(QStringLiteral("姓名:"), txtName);
@@ -50,6 +55,7 @@ Frm_ZCPS_EditPsResult_Query::Frm_ZCPS_EditPsResult_Query(Session& session, const
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(buttons);
+    resize(title ? QSize(264, 184) : QSize(262, 182));
 
     connect(SuperBtn1, &QPushButton::clicked, this, &Frm_ZCPS_EditPsResult_Query::SuperBtn1_Click);
     connect(SuperBtn2, &QPushButton::clicked, this, &Frm_ZCPS_EditPsResult_Query::SuperBtn2_Click);

@@ -66,7 +66,7 @@ TEST(NoticeBuilderTest, SectionsUnitLinesAndColumns)
         "二区（2人）",
         // Too long a unit or name leaves no blanks rather than failing.
         "一二三四五六七八九十一二三四五六七八司马相如子",
-        blanks(35) + "李      ",
+        "0299" + blanks(27) + "李      ", // a unit without a row: its bare code
         "",
         "空区（0人）",
     };

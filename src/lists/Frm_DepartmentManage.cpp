@@ -2,6 +2,7 @@
 
 #include "app/Session.h"
 #include "lists/Frm_EditUnit.h"
+#include "lists/ToolbarIcons.h"
 #include "lists/UnitCodeRules.h"
 #include "ui/Ui.h"
 #include "ui/WidgetHelpers.h"
@@ -20,6 +21,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace zcps::lists {
 
@@ -79,15 +81,17 @@ Frm_DepartmentManage::Frm_DepartmentManage(Session& session, QWidget* parent)
 
     Toolbar1 = new QToolBar(this);
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    Toolbar1->setIconSize(QSize(24, 24));
     const auto command = [this](QAction* action, const QString& key) {
         action->setData(key);
         connect(action, &QAction::triggered, this,
                 [this, key] { ui::guarded([&] { Toolbar1_ButtonClick(key); }); });
         return action;
     };
-    const auto addButton = [this, &command](const QString& key, const QString& caption) {
-        QAction* button = Toolbar1->addAction(caption);
+    const auto addButton = [this, &command](const QString& key, const QString& caption,
+                                            const QString& image) {
+        QAction* button = Toolbar1->addAction(toolbarIcon(image), caption);
         button->setObjectName(QStringLiteral("Toolbar1_") + key);
         return command(button, key);
     };
@@ -102,22 +106,28 @@ Frm_DepartmentManage::Frm_DepartmentManage(Session& session, QWidget* parent)
     Toolbar1_New = new QToolButton(Toolbar1);
     Toolbar1_New->setObjectName(QStringLiteral("Toolbar1_New"));
     Toolbar1_New->setText(QStringLiteral("新建"));
+    Toolbar1_New->setToolTip(Toolbar1_New->text());
+    Toolbar1_New->setIcon(toolbarIcon(QStringLiteral("newunit")));
     Toolbar1_New->setMenu(newMenu);
     Toolbar1_New->setPopupMode(QToolButton::InstantPopup);
-    Toolbar1_New->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    Toolbar1_New->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    Toolbar1_New->setIconSize(Toolbar1->iconSize());
     Toolbar1->addWidget(Toolbar1_New);
-    Toolbar1_Edit = addButton(QStringLiteral("Edit"), QStringLiteral("编辑"));
-    Toolbar1_Del = addButton(QStringLiteral("Del"), QStringLiteral("删除"));
+    Toolbar1_Edit = addButton(QStringLiteral("Edit"), QStringLiteral("编辑"), QStringLiteral("edit"));
+    Toolbar1_Del = addButton(QStringLiteral("Del"), QStringLiteral("删除"), QStringLiteral("delunit"));
     Toolbar1->addSeparator();
-    Toolbar1_Print = addButton(QStringLiteral("Print"), QStringLiteral("打印"));
+    Toolbar1_Print = addButton(QStringLiteral("Print"), QStringLiteral("打印"), QStringLiteral("print"));
     Toolbar1->addSeparator();
-    Toolbar1_Exit = addButton(QStringLiteral("Exit"), QStringLiteral("退出"));
+    Toolbar1_Exit = addButton(QStringLiteral("Exit"), QStringLiteral("退出"), QStringLiteral("exit"));
 
-    // The popup runs the same commands as the toolbar.
-    connect(mnu_AddTj, &QAction::triggered, Toolbar1_AddTj, &QAction::trigger);
-    connect(mnu_AddXj, &QAction::triggered, Toolbar1_AddXj, &QAction::trigger);
-    connect(mnu_Edit, &QAction::triggered, Toolbar1_Edit, &QAction::trigger);
-    connect(mnu_delUnit, &QAction::triggered, Toolbar1_Del, &QAction::trigger);
+    // The popup runs the same commands as the toolbar, on the node it was opened on. It calls them
+    // itself: the toolbar's buttons follow node clicks only and may be disabled meanwhile.
+    for (const auto& [entry, key] :
+         {std::pair{mnu_AddTj, QStringLiteral("AddTj")}, std::pair{mnu_AddXj, QStringLiteral("AddXj")},
+          std::pair{mnu_Edit, QStringLiteral("Edit")}, std::pair{mnu_delUnit, QStringLiteral("Del")}}) {
+        connect(entry, &QAction::triggered, this,
+                [this, key] { ui::guarded([&] { Toolbar1_ButtonClick(key); }); });
+    }
 
     Tv = new QTreeWidget(this);
     Tv->setObjectName(QStringLiteral("Tv"));

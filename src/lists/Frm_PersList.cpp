@@ -8,6 +8,7 @@
 #include "lists/PersonDataDeleter.h"
 #include "lists/PersonGrid.h"
 #include "lists/PersonListQueries.h"
+#include "lists/ToolbarIcons.h"
 #include "lists/UnitTreeLoader.h"
 #include "records/ApplicantEditorFactory.h"
 #include "records/JudgeEditorFactory.h"
@@ -77,9 +78,9 @@ Frm_PersList::Frm_PersList(Session& session, const PersonListSide& side, QWidget
 
 Frm_PersList::~Frm_PersList() = default;
 
-QAction* Frm_PersList::addToolButton(const QString& key, const QString& caption)
+QAction* Frm_PersList::addToolButton(const QString& key, const QString& caption, const QString& image)
 {
-    QAction* button = Toolbar1->addAction(caption);
+    QAction* button = Toolbar1->addAction(toolbarIcon(image), caption);
     button->setObjectName(QStringLiteral("Toolbar1_") + key);
     button->setData(key);
     connect(button, &QAction::triggered, this,
@@ -175,19 +176,21 @@ void Frm_PersList::buildMenus()
 
     Toolbar1 = new QToolBar(this);
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    addToolButton(QStringLiteral("Add"), QStringLiteral("新增人员"));
-    addToolButton(QStringLiteral("Del"), QStringLiteral("删除人员"));
-    addToolButton(QStringLiteral("Edit"), QStringLiteral("编  辑"));
-    addToolButton(QStringLiteral("Refresh"), QStringLiteral("刷  新"));
+    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    Toolbar1->setIconSize(QSize(24, 24));
+    addToolButton(QStringLiteral("Add"), QStringLiteral("新增人员"), QStringLiteral("add"));
+    addToolButton(QStringLiteral("Del"), QStringLiteral("删除人员"), QStringLiteral("del"));
+    addToolButton(QStringLiteral("Edit"), QStringLiteral("编  辑"), QStringLiteral("edit"));
+    addToolButton(QStringLiteral("Refresh"), QStringLiteral("刷  新"), QStringLiteral("re"));
     Toolbar1->addSeparator();
-    m_dir = addToolButton(QStringLiteral("Dir"), QStringLiteral("目  录"));
-    m_frozen = addToolButton(QStringLiteral("Frozen"), QStringLiteral("锁  定"));
+    m_dir = addToolButton(QStringLiteral("Dir"), QStringLiteral("目  录"), QStringLiteral("dir"));
+    m_frozen = addToolButton(QStringLiteral("Frozen"), QStringLiteral("锁  定"), QStringLiteral("lock"));
     m_dir->setCheckable(true);
     m_frozen->setCheckable(true);
     m_dir->setChecked(true);
     Toolbar1->addSeparator();
-    QAction* print = addToolButton(QStringLiteral("Print"), QStringLiteral("打  印"));
+    QAction* print =
+        addToolButton(QStringLiteral("Print"), QStringLiteral("打  印"), QStringLiteral("print"));
     if (m_side.printDropDown) {
         // The drop-down only names the rosters; the button prints the roster of the mode.
         auto* names = new QMenu(this);
@@ -201,7 +204,7 @@ void Frm_PersList::buildMenus()
         if (auto* button = qobject_cast<QToolButton*>(Toolbar1->widgetForAction(print)))
             button->setPopupMode(QToolButton::MenuButtonPopup);
     }
-    addToolButton(QStringLiteral("Exit"), QStringLiteral("退  出"));
+    addToolButton(QStringLiteral("Exit"), QStringLiteral("退  出"), QStringLiteral("exit"));
 }
 
 void Frm_PersList::buildPanes()
@@ -411,6 +414,7 @@ void Frm_PersList::Tv_NodeClick(QTreeWidgetItem* node)
     m_nodeKey = key;
     if (UnitTreeLoader::isRoot(node)) {
         FpSpList->setMaxRows(0);
+        StatusPanel2->clear(); // the root is no unit: no count
         mnu_UpdateBatch->setEnabled(false);
         return;
     }
@@ -427,6 +431,8 @@ void Frm_PersList::relistUnit()
     persListRs.close();
     persListRs.open(m_session.MainConnection, m_listQuery.sql, db::Recordset::Lock::ReadOnly,
                     m_listQuery.values);
+    // An empty unit is counted too, so the line never shows the count of the unit before.
+    setCount(persListRs.recordCount());
     if (persListRs.isEmpty()) {
         FpSpList->setMaxRows(0);
         return;
@@ -435,8 +441,6 @@ void Frm_PersList::relistUnit()
     fill(persListRs, *FpSpList, false);
     PersonGrid::FitColumnWidths(*FpSpList);
     FpSpList->setVisible(m_page == 1);
-    if (m_side.countOnUnit)
-        setCount(persListRs.recordCount());
     if (m_side.highlightRow)
         m_highlightedRow = 1;
 }
@@ -455,6 +459,7 @@ void Frm_PersList::switchPersonType(const QString& typeId)
     txtCondition->clear();
     FpSpList->setMaxRows(0);
     FpSpQuery->setMaxRows(0);
+    StatusPanel2->clear();
     // The query page's persons are gone from its grid: no tool may work on them any more, and
     // a refresh must not bring back persons of the other type.
     m_queryIdSql.clear();
@@ -470,9 +475,9 @@ void Frm_PersList::switchPersonType(const QString& typeId)
         ui::message(kModelFailed, kSystemTitle, ui::Icon::Critical);
         return;
     }
+    // Both grids take the new type's columns: the query grid shows this type's persons next.
     setUpGrid(*FpSpList, false);
-    if (m_side.switchSetsUpQueryGrid)
-        setUpGrid(*FpSpQuery, true);
+    setUpGrid(*FpSpQuery, true);
     (m_page == 1 ? FpSpList : FpSpQuery)->show();
     if (typeId != kJudges) {
         for (QAction* action :
@@ -557,6 +562,25 @@ void Frm_PersList::openEditor(const QString& a0100, const QString& dwNo)
         records::openApplicantEditor(m_session, m_typeId, 1, a0100, dwNo, true, this);
 }
 
+// A listed row may have lost its person to another office since the list was read, or never had
+// an id: the editor would then start a new person under the row's unit.
+bool Frm_PersList::stillStored(db::Recordset& records)
+{
+    const QString name = records.text(QStringLiteral("A0101"));
+    const QString id = records.text(QStringLiteral("A0100"));
+    if (id.trimmed().isEmpty()) {
+        ui::message(QStringLiteral("【%1】没有人员编号，不能打开！").arg(name), kSystemTitle,
+                    ui::Icon::Information);
+        return false;
+    }
+    const db::BoundQuery stored = PersonListQueries(m_side, m_typeId).personCount(id);
+    if (m_session.MainConnection.scalar(stored.sql, stored.values).toInt() > 0)
+        return true;
+    ui::message(QStringLiteral("【%1】已不在数据库中（可能已被他人删除），不能打开！").arg(name),
+                kSystemTitle, ui::Icon::Information);
+    return false;
+}
+
 void Frm_PersList::FpSpList_DblClick(int, int row)
 {
     editFromList(row);
@@ -566,8 +590,10 @@ void Frm_PersList::editFromList(int row)
 {
     if (!personAt(persListRs, row))
         return;
+    const bool stored = stillStored(persListRs);
     ui::BusyCursor busy;
-    openEditor(persListRs.text(QStringLiteral("A0100")), persListRs.text(QStringLiteral("B0110")));
+    if (stored)
+        openEditor(persListRs.text(QStringLiteral("A0100")), persListRs.text(QStringLiteral("B0110")));
     persListRs.requery();
     FpSpList->hide();
     fill(persListRs, *FpSpList, false);
@@ -580,7 +606,8 @@ void Frm_PersList::FpSpQuery_DblClick(int, int row)
 {
     if (!personAt(persQueryRs, row))
         return;
-    openEditor(persQueryRs.text(QStringLiteral("A0100")), persQueryRs.text(QStringLiteral("B0110")));
+    if (stillStored(persQueryRs))
+        openEditor(persQueryRs.text(QStringLiteral("A0100")), persQueryRs.text(QStringLiteral("B0110")));
     persQueryRs.requery();
     fill(persQueryRs, *FpSpQuery, true);
     PersonGrid::FitColumnWidths(*FpSpQuery);
@@ -644,6 +671,12 @@ void Frm_PersList::deletePerson()
     if (!personAt(records, row))
         return;
     const QString name = records.text(QStringLiteral("A0101"));
+    if (records.text(QStringLiteral("A0100")).trimmed().isEmpty()) {
+        // Without an id the row names no person whose rows could be deleted.
+        ui::message(QStringLiteral("【%1】没有人员编号，不能删除！").arg(name), QStringLiteral("删除人员"),
+                    ui::Icon::Information);
+        return;
+    }
     if (ui::message(QStringLiteral("真得要删除【%1】人员吗？").arg(name), QStringLiteral("删除人员"),
                     ui::Icon::Information, ui::Buttons::YesNo) != ui::Button::Yes)
         return;
@@ -662,6 +695,8 @@ void Frm_PersList::deletePerson()
         rs->requery();
         fill(*rs, *grid, queryGrid);
     }
+    if (m_page == 1 && persListRs.isOpen())
+        setCount(persListRs.recordCount());
 }
 
 void Frm_PersList::refresh()
@@ -677,6 +712,8 @@ void Frm_PersList::refresh()
     if (records.isOpen()) {
         records.requery();
         fill(records, grid, m_page == 2);
+        if (m_page == 1)
+            setCount(records.recordCount());
     }
     grid.show();
 }

@@ -128,7 +128,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QAction* addToolButton(const QString& key, const QString& caption);
+    // A toolbar button of the key, with its caption under its picture (the image key).
+    QAction* addToolButton(const QString& key, const QString& caption, const QString& image);
     void buildMenus();
     void buildPanes();
     void LoadPersonUnitTree();
@@ -144,6 +145,8 @@ private:
     [[nodiscard]] grid::SpreadGrid& gridInFront() const;
     [[nodiscard]] db::Recordset& recordsInFront();
     [[nodiscard]] bool personAt(db::Recordset& records, int row) const;
+    // False, after saying why, when the record's person cannot be opened.
+    [[nodiscard]] bool stillStored(db::Recordset& records);
     void openEditor(const QString& a0100, const QString& dwNo);
     void editFromList(int row);
     void addPerson();

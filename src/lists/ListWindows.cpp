@@ -1,12 +1,16 @@
 #include "lists/ListWindows.h"
 
+#include "app/Session.h"
 #include "lists/Frm_DepartmentManage.h"
 #include "lists/Frm_Hzb_PersList.h"
 #include "lists/Frm_ZCPS_PersList.h"
 #include "lists/Frm_ZCPY_PersList.h"
 #include "lists/Frm_ZCPY_SetOrder.h"
+#include "ui/Ui.h"
 #include "ui/WindowFactories.h"
 
+#include <memory>
+#include <QTimer>
 #include <QVariantMap>
 
 namespace zcps::lists {
@@ -38,6 +42,45 @@ QDialog* createUnitSummaryPersonList(Session& session, int UFormShowStatue, QWid
     auto* list = new Frm_Hzb_PersList(session, parent);
     list->UFormShowStatue = UFormShowStatue;
     return list;
+}
+
+namespace {
+
+bool hasUnits(Session& session, const QString& table)
+{
+    return session.MainConnection.scalar(QStringLiteral("Select count(*) as Con from %1").arg(table))
+               .toInt() > 0;
+}
+
+bool isType(const QString& typeId, const char* type)
+{
+    return typeId.compare(QLatin1String(type), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+void showSchemeResult(Session& session, const QString& typeId, const QString& name, const db::BoundQuery& ids)
+{
+    std::unique_ptr<QDialog> dialog;
+    if (isType(typeId, "A001")) {
+        dialog.reset(createTitlePersonList(session, nullptr));
+    } else {
+        const int statue = (hasUnits(session, QStringLiteral("sr_ps_department")) ? 1 : 0) +
+                           (hasUnits(session, QStringLiteral("sr_py_department")) ? 2 : 0);
+        dialog.reset(createUnitSummaryPersonList(session, statue, nullptr));
+    }
+    auto* list = static_cast<Frm_PersList*>(dialog.get());
+    const bool judges = isType(typeId, "A003");
+    // The result is shown once the list has loaded, inside its modal display.
+    QTimer::singleShot(0, list, [list, judges, name, ids] {
+        ui::guarded([&] {
+            list->Form_Load();
+            if (judges)
+                list->switchPersonType(QStringLiteral("A003"));
+            list->ShowColligationQueryResult(name, ids);
+        });
+    });
+    ui::runDialog(*dialog);
 }
 
 void registerListWindows(ui::WindowFactories& factories)

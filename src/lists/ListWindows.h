@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/BoundQuery.h"
+
 #include <QString>
 
 class QDialog;
@@ -28,6 +30,12 @@ namespace zcps::lists {
 // (Frm_ZCPY_SetOrder); the caller runs them modally and deletes them afterwards.
 [[nodiscard]] QDialog* createMeritPersonList(Session& session, QWidget* parent);
 [[nodiscard]] QDialog* createMeritSortOrder(Session& session, QWidget* parent);
+
+// Opens, modally, the person list of a query scheme's person type with the scheme's result on its
+// query page: the title list for "A001", the unit-summary list for "A002" and, switched to its
+// judges, for "A003". For a scheme run from the unit-summary main window, which has no list of its own.
+void showSchemeResult(Session& session, const QString& typeId, const QString& name,
+                      const db::BoundQuery& ids);
 
 // Registers the windows of the unit tree and person lists by name: "Frm_DepartmentManage" (member
 // "UWhoUseFrom"), "Frm_ZCPS_PersList", "Frm_ZCPY_PersList", "Frm_ZCPY_SetOrder" and "Frm_Hzb_PersList"

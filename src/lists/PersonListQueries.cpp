@@ -73,6 +73,11 @@ db::BoundQuery PersonListQueries::unitListing(const QString& unitCode) const
             {unitCode}};
 }
 
+db::BoundQuery PersonListQueries::personCount(const QString& a0100) const
+{
+    return {QStringLiteral("Select count(*) from %1 where A0100=?").arg(personTable()), {a0100}};
+}
+
 db::BoundQuery PersonListQueries::queryResult(const db::BoundQuery& ids) const
 {
     if (meritApplicants()) {

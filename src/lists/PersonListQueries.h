@@ -24,6 +24,8 @@ public:
 
     // The persons of one unit, not of its sub-units.
     [[nodiscard]] db::BoundQuery unitListing(const QString& unitCode) const;
+    // How many basic-data rows the person id has: 0 once the person is deleted.
+    [[nodiscard]] db::BoundQuery personCount(const QString& a0100) const;
     // The persons whose A0100 the query selects (a saved query scheme's result).
     [[nodiscard]] db::BoundQuery queryResult(const db::BoundQuery& ids) const;
 

@@ -37,10 +37,8 @@ const PersonListSide& PersonListSide::title()
         s.editText = QStringLiteral("编    辑");
         s.hiddenJudgeMenus = true;
         s.highlightRow = true;
-        s.countOnUnit = true;
         s.countOnSearch = true;
         s.countOnQueryResult = true;
-        s.switchSetsUpQueryGrid = true;
         s.pageSwitchRebuilds = true;
         s.rosterNeedsNodeOnQueryPage = true;
         return s;

@@ -20,10 +20,8 @@ struct PersonListSide
     bool meritOrder = false;                 // applicants join the subjects and sort by MeritOrderClause
     bool highlightRow = false;               // the clicked list row is painted grey
     bool enterAsTab = false;                 // Enter in the list grid moves on as Tab
-    bool countOnUnit = false;                // panel 2 counts a listed unit
     bool countOnSearch = false;              // panel 2 counts a quick search
     bool countOnQueryResult = false;         // panel 2 counts a scheme's result
-    bool switchSetsUpQueryGrid = false;      // a person-type switch sets the query grid up too
     bool pageSwitchRebuilds = false;         // a page switch rebuilds the model and empties that page's grid
     bool refreshNeedsUnit = false;           // Refresh on the person page needs a unit chosen
     bool rosterNeedsNodeOnQueryPage = false; // the roster wants a tree node on both pages

@@ -17,7 +17,7 @@ public:
 };
 
 // Puts the tools in place for the person lists, and hands a scheme run from the unit-summary main
-// window to a new unit-summary person list, which shows it on its query page.
+// window to a new person list of the scheme's type, which shows it on its query page.
 void installPersonListTools();
 
 } // namespace zcps::listtools

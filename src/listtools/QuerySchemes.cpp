@@ -12,9 +12,9 @@
 namespace zcps::listtools {
 namespace {
 
-QueryResultHandler& unitSummaryHandler()
+SchemeRunHandler& unitSummaryHandler()
 {
-    static QueryResultHandler handler;
+    static SchemeRunHandler handler;
     return handler;
 }
 
@@ -34,7 +34,7 @@ void openQuerySchemes(Session& session, const QString& typeId, const QueryResult
         handler(outcome->name, outcome->query);
 }
 
-void setUnitSummaryQueryHandler(QueryResultHandler handler)
+void setUnitSummaryQueryHandler(SchemeRunHandler handler)
 {
     unitSummaryHandler() = std::move(handler);
 }
@@ -52,8 +52,8 @@ void registerListToolWindows(ui::WindowFactories& factories)
                 const auto outcome = list->outcome();
                 if (!outcome || !unitSummaryHandler())
                     return;
-                QTimer::singleShot(0, [outcome] {
-                    ui::guarded([&] { unitSummaryHandler()(outcome->name, outcome->query); });
+                QTimer::singleShot(0, [outcome, typeId = list->UTypeid] {
+                    ui::guarded([&] { unitSummaryHandler()(typeId, outcome->name, outcome->query); });
                 });
             });
             return list;

@@ -26,10 +26,12 @@ void openQuerySchemes(Session& session, const QString& typeId, const QueryResult
                       QWidget* parent = nullptr);
 
 // Registers "Frm_QueryMain" (member UTypeid, "A001" when not given) and the statistics window
-// "Frm_ZCPS_TJMain" (no member). A run is handed to the handler set by setUnitSummaryQueryHandler:
-// the unit-summary person list, which this puts in place together with the tools the person lists
-// open (installPersonListTools).
+// "Frm_ZCPS_TJMain" (no member). A run is handed, with the list's person type, to the handler set by
+// setUnitSummaryQueryHandler: the person list of that type, which this puts in place together with
+// the tools the person lists open (installPersonListTools).
 void registerListToolWindows(ui::WindowFactories& factories);
-void setUnitSummaryQueryHandler(QueryResultHandler handler);
+using SchemeRunHandler =
+    std::function<void(const QString& typeId, const QString& name, const db::BoundQuery& query)>;
+void setUnitSummaryQueryHandler(SchemeRunHandler handler);
 
 } // namespace zcps::listtools

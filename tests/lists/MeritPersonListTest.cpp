@@ -167,7 +167,7 @@ TEST_P(MeritPersonListTest, lists_the_subtrees_applicants_in_the_stored_order_an
     list->switchPersonType(QStringLiteral("A003"));
     click(*list, QStringLiteral("UN0101"));
     EXPECT_EQ(names(*list->FpSpList), (QStringList{QStringLiteral("评二"), QStringLiteral("评一")}));
-    EXPECT_TRUE(list->StatusPanel2->text().isEmpty()); // no count on this side
+    EXPECT_EQ(list->StatusPanel2->text(), QStringLiteral("当前单位共有【2】人"));
 }
 
 // A stored order over text and number keys: text without regard to ASCII case (other letters as
@@ -251,15 +251,15 @@ TEST_P(MeritPersonListTest, delete_is_all_or_nothing_and_never_without_an_id)
     EXPECT_EQ(count(QStringLiteral("Select count(*) from A013A002 where A0100='P1'")), 1);
     EXPECT_EQ(names(*list->FpSpList), subjectOrder);
 
-    // A listed row without a person id deletes nobody.
+    // A listed row without a person id deletes nobody, and the user is told why, not asked.
     addPerson(QStringLiteral("A002"), QString(""), QStringLiteral("0101"), QStringLiteral("空号"),
               {{QStringLiteral("A0164"), QStringLiteral("0601")}});
     relist(*list, QStringLiteral("UN0101"));
     list->FpSpList->setActiveCell(1, 1);
     m_ui.clearCalls();
-    m_ui.expectMessage(ui::Button::Yes);
     list->Toolbar1_ButtonClick(QStringLiteral("Del"));
-    EXPECT_EQ(m_ui.messageTexts(), QStringList{QStringLiteral("真得要删除【空号】人员吗？")});
+    EXPECT_EQ(m_ui.messageTexts(), QStringList{QStringLiteral("【空号】没有人员编号，不能删除！")});
+    EXPECT_EQ(m_ui.lastMessage().title, QStringLiteral("删除人员"));
     EXPECT_EQ(count(QStringLiteral("Select count(*) from A001A002")), 7);
     EXPECT_EQ(count(QStringLiteral("Select count(*) from A013A002")), 1);
 }

@@ -1,3 +1,4 @@
+#include "lists/Frm_ZCPY_PersList.h"
 #include "lists/ListTools.h"
 #include "lists/ListWindows.h"
 #include "lists/MeritOrderClause.h"
@@ -5,6 +6,7 @@
 #include "records/ApplicantEditor.h"
 #include "records/Frm_Hzb_Syndic.h"
 #include "Refuse.h"
+#include "ToolbarPictures.h"
 #include "ui/WindowFactories.h"
 
 #include <QAction>
@@ -74,6 +76,16 @@ protected:
                   {{QStringLiteral("C0101"), QStringLiteral("0101")}, {QStringLiteral("OrderID"), 2}});
         addPerson(QStringLiteral("A001"), QStringLiteral("T4"), QStringLiteral("010101"),
                   QStringLiteral("赵六"));
+    }
+
+    // A new window of each of the three lists, loaded.
+    std::vector<std::unique_ptr<Frm_PersList>> everyList()
+    {
+        std::vector<std::unique_ptr<Frm_PersList>> lists;
+        lists.push_back(open<Frm_ZCPS_PersList>());
+        lists.push_back(open<Frm_Hzb_PersList>());
+        lists.push_back(open<Frm_ZCPY_PersList>());
+        return lists;
     }
 
     std::shared_ptr<RecordingTools> m_tools;
@@ -201,7 +213,7 @@ TEST_P(PersonListWindowTest, unit_summary_lists_applicants_in_the_merit_order_th
               (QStringList{QStringLiteral("语文"), QStringLiteral("高数二"), QStringLiteral("高数"),
                            QStringLiteral("初数"), QStringLiteral("物理"), QStringLiteral("错学科"),
                            QStringLiteral("无学科")}));
-    EXPECT_TRUE(list->StatusPanel2->text().isEmpty()); // this side writes no count here
+    EXPECT_EQ(list->StatusPanel2->text(), QStringLiteral("当前单位共有【7】人"));
 
     // A stored order that is no list of keys falls back to the default, never to a bare "order by".
     m_session.MeritOrderClause = QStringLiteral("1; delete from A001A002");
@@ -560,6 +572,100 @@ TEST_P(PersonListWindowTest, views_and_frozen_columns)
     EXPECT_TRUE(list->FrameDw->isVisible());
     EXPECT_GE(list->FrameDw->width(), 200);
     list->close();
+}
+
+TEST_P(PersonListWindowTest, the_status_line_counts_the_unit_clicked_also_when_it_is_empty)
+{
+    addTitleApplicants();
+    for (const char* id : {"M1", "M2", "M3"}) { // two lists delete one each
+        addPerson(QStringLiteral("A002"), QLatin1String(id), QStringLiteral("0101"), QLatin1String(id),
+                  {{QStringLiteral("A0164"), QStringLiteral("0601")}});
+    }
+    for (const auto& list : everyList()) {
+        SCOPED_TRACE(list->objectName().toStdString());
+        click(*list, QStringLiteral("UN0101"));
+        const int listed = list->FpSpList->maxRows();
+        ASSERT_GT(listed, 1);
+        EXPECT_EQ(list->StatusPanel2->text(), QStringLiteral("当前单位共有【%1】人").arg(listed));
+
+        list->FpSpList->setActiveCell(1, 1);
+        m_ui.expectMessage(ui::Button::Yes);
+        list->Toolbar1_ButtonClick(QStringLiteral("Del"));
+        EXPECT_EQ(list->StatusPanel2->text(), QStringLiteral("当前单位共有【%1】人").arg(listed - 1));
+
+        click(*list, QStringLiteral("UN0102"));
+        EXPECT_EQ(list->StatusPanel2->text(), QStringLiteral("当前单位共有【0】人"));
+        click(*list, QStringLiteral("UN0101"));
+        click(*list, QStringLiteral("Root"));
+        EXPECT_TRUE(list->StatusPanel2->text().isEmpty());
+    }
+}
+
+TEST_P(PersonListWindowTest, after_the_judge_switch_the_query_page_shows_judges_under_their_own_headings)
+{
+    addPerson(QStringLiteral("A003"), QStringLiteral("J1"), QStringLiteral("0101"), QStringLiteral("评委甲"));
+    for (const auto& list : everyList()) {
+        SCOPED_TRACE(list->objectName().toStdString());
+        list->mnu_SyndicPersons->trigger();
+        list->ShowColligationQueryResult(QStringLiteral("评委"),
+                                         {QStringLiteral("Select A0100 from A001A003"), {}});
+        QStringList expected;
+        for (const ClsViewColumn& column : list->QueryColumns())
+            expected << column.Description;
+        QStringList headings;
+        for (int col = 1; col <= list->FpSpQuery->maxCols(); ++col)
+            headings << list->FpSpQuery->text(col, 0);
+        EXPECT_EQ(headings, expected);
+        ASSERT_EQ(list->FpSpQuery->maxRows(), 1);
+        const int nameColumn = int(expected.indexOf(QStringLiteral("姓名"))) + 1;
+        ASSERT_GT(nameColumn, 0);
+        EXPECT_EQ(list->FpSpQuery->text(nameColumn, 1), QStringLiteral("评委甲"));
+    }
+}
+
+TEST_P(PersonListWindowTest, a_person_deleted_meanwhile_or_without_an_id_opens_no_editor)
+{
+    addTitleApplicants();
+    auto list = open<Frm_ZCPS_PersList>();
+    click(*list, QStringLiteral("UN0101"));
+    auto other = m_db->openAnother();
+    other->execute(QStringLiteral("Delete from A001A001 where A0100='T2'"));
+    list->FpSpList_DblClick(1, 2);
+    EXPECT_TRUE(m_ui.callsOf(ScriptedUi::Call::Kind::Dialog).empty());
+    EXPECT_EQ(m_ui.lastMessage().text,
+              QStringLiteral("【李明】已不在数据库中（可能已被他人删除），不能打开！"));
+    EXPECT_EQ(m_ui.lastMessage().title, QStringLiteral("系统提示"));
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from A001A001")), 3) << "no new person";
+    EXPECT_EQ(names(*list->FpSpList), (QStringList{QStringLiteral("张强"), QStringLiteral("王芳")}));
+
+    // The same from the query page.
+    list->SSTab->setCurrentIndex(1);
+    list->Text2->setText(QStringLiteral("王"));
+    list->quickSearch(false);
+    ASSERT_EQ(list->FpSpQuery->maxRows(), 1);
+    other->execute(QStringLiteral("Delete from A001A001 where A0100='T3'"));
+    list->Toolbar1_ButtonClick(QStringLiteral("Edit"));
+    EXPECT_TRUE(m_ui.callsOf(ScriptedUi::Call::Kind::Dialog).empty());
+    EXPECT_EQ(m_ui.lastMessage().text,
+              QStringLiteral("【王芳】已不在数据库中（可能已被他人删除），不能打开！"));
+    EXPECT_EQ(list->FpSpQuery->maxRows(), 0);
+
+    // A row without a person id would open as a new person.
+    addPerson(QStringLiteral("A001"), QString(""), QStringLiteral("0102"), QStringLiteral("空号"));
+    list->SSTab->setCurrentIndex(0);
+    click(*list, QStringLiteral("UN0102"));
+    list->FpSpList_DblClick(1, 1);
+    EXPECT_TRUE(m_ui.callsOf(ScriptedUi::Call::Kind::Dialog).empty());
+    EXPECT_EQ(m_ui.lastMessage().text, QStringLiteral("【空号】没有人员编号，不能打开！"));
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from A001A001")), 3);
+}
+
+TEST_P(PersonListWindowTest, toolbar_buttons_show_their_own_pictures_with_their_captions)
+{
+    for (const auto& list : everyList()) {
+        SCOPED_TRACE(list->objectName().toStdString());
+        expectOwnPictures(*list->Toolbar1);
+    }
 }
 
 ZCPS_ON_BOTH_ENGINES(PersonListWindowTest);

@@ -1,6 +1,7 @@
 #include "lists/ListWindows.h"
 #include "lists/UnitTreeStore.h"
 #include "Refuse.h"
+#include "ToolbarPictures.h"
 #include "ui/WindowFactories.h"
 #include "UnitTreeFixture.h"
 
@@ -260,6 +261,41 @@ TEST_P(UnitTreeEditorTest, edit_changes_name_and_contacts_never_the_code_and_mis
     ui::guarded([&] { editor->Toolbar1_ButtonClick(QStringLiteral("Edit")); });
     EXPECT_EQ(m_ui.lastMessage().title, QStringLiteral("错误提示"));
     EXPECT_EQ(editor->tree().unitNode(QStringLiteral("0102"))->text(0), QStringLiteral("实验中学"));
+}
+
+// The root's click disables the toolbar's Edit and Del; the popup opened later on a unit still acts
+// on that unit.
+TEST_P(UnitTreeEditorTest, the_popup_edits_and_deletes_the_unit_it_was_opened_on_after_a_root_click)
+{
+    auto editor = open();
+    click(*editor, QStringLiteral("Root"));
+    ASSERT_FALSE(editor->Toolbar1_Edit->isEnabled());
+    editor->Tv_RightPress(editor->tree().node(QStringLiteral("UN0102")), QPoint(0, 0));
+    EXPECT_TRUE(editor->mnu_Edit->isEnabled());
+    EXPECT_TRUE(editor->mnu_delUnit->isEnabled());
+    onEditDialog([](Frm_EditUnit& dialog) {
+        EXPECT_EQ(dialog.Text1->text(), QStringLiteral("0102"));
+        enter(dialog, {}, QStringLiteral("实验学校"));
+    });
+    editor->mnu_Edit->trigger();
+    editor->mnu0->close();
+    EXPECT_EQ(
+        db().scalar(QStringLiteral("Select Description from sr_Py_Department where Code='0102'")).toString(),
+        QStringLiteral("实验学校"));
+
+    click(*editor, QStringLiteral("Root"));
+    editor->Tv_RightPress(editor->tree().node(QStringLiteral("UN02")), QPoint(0, 0));
+    m_ui.expectMessage(Button::Yes);
+    editor->mnu_delUnit->trigger();
+    editor->mnu0->close();
+    EXPECT_TRUE(m_ui.lastMessage().text.startsWith(QStringLiteral("您是否确定要删除【教研室】")));
+    EXPECT_FALSE(unitCodes().contains(QStringLiteral("02")));
+}
+
+TEST_P(UnitTreeEditorTest, toolbar_buttons_show_their_own_pictures_with_their_captions)
+{
+    auto editor = open();
+    expectOwnPictures(*editor->Toolbar1);
 }
 
 TEST_P(UnitTreeEditorTest, delete_removes_the_subtree_with_its_merit_applicants_and_judges_only)

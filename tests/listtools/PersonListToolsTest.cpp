@@ -51,39 +51,97 @@ protected:
     std::unique_ptr<test::TestDatabase> m_db;
 };
 
-TEST_P(PersonListToolsTest, a_scheme_run_from_the_main_window_is_shown_on_a_unit_summary_list)
+// The main window's scheme list may hold the schemes of any person type: a run opens the list of
+// the scheme's own type.
+TEST_P(PersonListToolsTest, a_scheme_run_from_the_main_window_opens_the_list_of_the_schemes_type)
 {
     test::ScriptedUi ui;
     ui::WindowFactories factories;
     listtools::registerListToolWindows(factories);
     EXPECT_NE(dynamic_cast<listtools::PersonListTools*>(&lists::listTools()), nullptr);
 
-    QStringList shown;
-    QString condition;
-    ui.expectDialog([&](QDialog& dialog) {
-        auto& list = dynamic_cast<lists::Frm_Hzb_PersList&>(dialog);
-        QApplication::processEvents(); // the result follows the list's load
-        EXPECT_EQ(list.UFormShowStatue, 3);
-        EXPECT_EQ(list.SSTab->currentIndex(), 1);
-        for (int row = 1; row <= list.FpSpQuery->maxRows(); ++row)
-            shown << list.FpSpQuery->text(2, row);
-        condition = list.txtCondition->text();
-        return int(QDialog::Rejected);
-    });
-    QWidget* window = factories.create(QStringLiteral("Frm_QueryMain"), Session::instance(),
-                                       {{QStringLiteral("UTypeid"), QStringLiteral("A002")}}, nullptr);
-    auto* schemes = dynamic_cast<listtools::Frm_QueryMain*>(window);
-    ASSERT_NE(schemes, nullptr);
-    schemes->show();
-    QTreeWidgetItem* item = schemes->findScheme(QStringLiteral("0002"));
-    ASSERT_NE(item, nullptr);
-    schemes->LvwQuery->setCurrentItem(item);
-    item->setSelected(true);
-    schemes->runCommand(QStringLiteral("Run"));
-    for (int i = 0; i < 20 && shown.isEmpty(); ++i)
-        QTest::qWait(10);
-    EXPECT_EQ(shown, (QStringList{QStringLiteral("周海燕"), QStringLiteral("郑丽娟")}));
-    EXPECT_EQ(condition, QStringLiteral("周姓或郑姓女教师"));
+    // A judges' scheme beside the demo's title and merit ones.
+    db::Connection& db = Session::instance().MainConnection;
+    test::insertRow(db, QStringLiteral("Cx_Main"),
+                    {{"MainId", QStringLiteral("0003")},
+                     {"Name", QStringLiteral("女评委")},
+                     {"TypeID", QStringLiteral("A003")},
+                     {"QuerySql", QStringLiteral("Select Distinct(A001A003.A0100) from A001A003 Where "
+                                                 "A001A003.A0107 = '2'")},
+                     {"LogicExpress", QStringLiteral("1")}});
+    test::insertRow(db, QStringLiteral("Cx_Item"),
+                    {{"MainId", QStringLiteral("0003")},
+                     {"id", 1},
+                     {"TableName", QStringLiteral("A001A003")},
+                     {"FieldName", QStringLiteral("A0107")},
+                     {"fieldDes", QStringLiteral("性别")},
+                     {"Operation", QStringLiteral("=")},
+                     {"ViewValue", QStringLiteral("女")},
+                     {"FieldValue", QStringLiteral("2")},
+                     {"FieldCode", QStringLiteral("AX")},
+                     {"FieldType", QStringLiteral("VARCHAR")},
+                     {"personType", QStringLiteral("A003")},
+                     {"SQLCondition", QStringLiteral("A001A003.A0107 = '2'")}});
+
+    const struct
+    {
+        const char* type;
+        const char* scheme;
+        const char* window;
+        QString condition;
+        QStringList names;
+    } cases[] = {
+        {"A001",
+         "0001",
+         "Frm_ZCPS_PersList",
+         QStringLiteral("女教师年度考核优秀"),
+         {QStringLiteral("刘晓燕")}},
+        {"A002",
+         "0002",
+         "Frm_Hzb_PersList",
+         QStringLiteral("周姓或郑姓女教师"),
+         {QStringLiteral("周海燕"), QStringLiteral("郑丽娟")}},
+        {"A003",
+         "0003",
+         "Frm_Hzb_PersList",
+         QStringLiteral("女评委"),
+         {QStringLiteral("黄玉梅"), QStringLiteral("朱红霞"), QStringLiteral("李秀英"),
+          QStringLiteral("刘春梅"), QStringLiteral("赵淑芬")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        QStringList shown;
+        QString condition;
+        ui.expectDialog([&](QDialog& dialog) {
+            auto& list = dynamic_cast<lists::Frm_PersList&>(dialog);
+            QApplication::processEvents(); // the result follows the list's load
+            EXPECT_EQ(list.objectName(), QLatin1String(c.window));
+            EXPECT_EQ(list.CurrentTypeID(), QLatin1String(c.type));
+            if (auto* unitSummary = dynamic_cast<lists::Frm_Hzb_PersList*>(&list)) {
+                EXPECT_EQ(unitSummary->UFormShowStatue, 3);
+            }
+            EXPECT_EQ(list.SSTab->currentIndex(), 1);
+            for (int row = 1; row <= list.FpSpQuery->maxRows(); ++row)
+                shown << list.FpSpQuery->text(2, row);
+            condition = list.txtCondition->text();
+            return int(QDialog::Rejected);
+        });
+        QWidget* window = factories.create(QStringLiteral("Frm_QueryMain"), Session::instance(),
+                                           {{QStringLiteral("UTypeid"), QLatin1String(c.type)}}, nullptr);
+        auto* schemes = dynamic_cast<listtools::Frm_QueryMain*>(window);
+        ASSERT_NE(schemes, nullptr);
+        schemes->show();
+        QTreeWidgetItem* item = schemes->findScheme(QLatin1String(c.scheme));
+        ASSERT_NE(item, nullptr);
+        schemes->LvwQuery->setCurrentItem(item);
+        item->setSelected(true);
+        schemes->runCommand(QStringLiteral("Run"));
+        for (int i = 0; i < 20 && shown.isEmpty(); ++i)
+            QTest::qWait(10);
+        EXPECT_EQ(shown, c.names);
+        EXPECT_EQ(condition, c.condition);
+        EXPECT_FALSE(ui.messageTexts().contains(QStringLiteral("没有符合条件的记录！")));
+    }
 }
 
 // Each tool opens with what the list handed it: the roster filled from its template, the batch

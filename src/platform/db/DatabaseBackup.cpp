@@ -364,13 +364,13 @@ void DatabaseBackup::restoreFile(const QString& source)
     const QString safety = safetyCopyFile(livePath);
     TempFileBeside kept(safety);
     step(Step::SafetyCopy);
-    copyPages(livePath, kept.path());
+    copyPages(livePath, kept.path(), Target::Scratch);
 
     // Our own connection keeps no statement open across the write.
     m_live.close();
     try {
         step(Step::WriteLive);
-        copyPages(fresh.path(), livePath);
+        copyPages(fresh.path(), livePath, Target::Live);
     } catch (...) {
         reopenLive();
         throw;
@@ -384,10 +384,15 @@ void DatabaseBackup::restoreFile(const QString& source)
     reopenLive();
 }
 
-void DatabaseBackup::copyPages(const QString& from, const QString& to)
+void DatabaseBackup::copyPages(const QString& from, const QString& to, Target kind)
 {
     const SqliteFile source(from, SQLITE_OPEN_READONLY);
     const SqliteFile target(to, SQLITE_OPEN_READWRITE);
+    // The pages stay in memory until the commit: spilling them part-way costs a sync each time.
+    sqlite3_exec(target.handle(), "PRAGMA cache_size = -131072", nullptr, nullptr, nullptr);
+    // A file of our own, renamed into place only after the copy: a crash leaves it unused.
+    if (kind == Target::Scratch)
+        sqlite3_exec(target.handle(), "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
     for (int attempt = 1;; ++attempt) {
         sqlite3_backup* copy = sqlite3_backup_init(target.handle(), "main", source.handle(), "main");
         if (!copy)

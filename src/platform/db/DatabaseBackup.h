@@ -119,7 +119,14 @@ private:
     void restoreFile(const QString& source);
     void restoreServer(const QString& source);
     void swapServerDatabases(Connection& admin);
-    void copyPages(const QString& from, const QString& to);
+    // Copies every page of one SQLite file into another through SQLite's backup API, in one
+    // transaction under the target's locks; tries again while another program holds them.
+    enum class Target
+    {
+        Live,   // the live file: written as safely as any commit
+        Scratch // a temporary file of ours
+    };
+    void copyPages(const QString& from, const QString& to, Target kind);
     void pauseBeforeRetry() const;
     void reopenLive();
     [[nodiscard]] ToolCall serverToolCall(const QString& program, const QStringList& options,

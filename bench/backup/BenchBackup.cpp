@@ -1,6 +1,7 @@
 // Times our backup and restore against the bare tools on a database of 20,000 title applicants with
 // a row in each of their sets:
-//   SQLite:     backup vs VACUUM INTO;  restore vs file copy + integrity_check
+//   SQLite:     backup vs VACUUM INTO;  restore vs file copy + integrity_check + the backup API
+//               writing the copy into the live file
 //   PostgreSQL: backup vs pg_dump -Fc;  restore vs pg_restore into a new database
 // Usage: bench_backup [host:port]   (the server defaults to $ZCPS_TEST_PG; without one only SQLite runs)
 
@@ -24,6 +25,7 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QUuid>
+#include <sqlite3.h>
 
 using namespace zcps;
 
@@ -134,10 +136,23 @@ bool benchSqlite(db::Connection& c)
         [&] { QFile::remove(copy); },
         [&] {
             std::filesystem::copy_file(bareFile.toStdString(), copy.toStdString());
-            db::Connection check;
-            check.open(copy);
-            if (check.scalar(QStringLiteral("PRAGMA integrity_check")).toString() != QLatin1String("ok"))
-                throw db::DbError(QStringLiteral("11"), QStringLiteral("damaged"));
+            {
+                db::Connection check;
+                check.open(copy);
+                if (check.scalar(QStringLiteral("PRAGMA integrity_check")).toString() != QLatin1String("ok"))
+                    throw db::DbError(QStringLiteral("11"), QStringLiteral("damaged"));
+            }
+            sqlite3* from = nullptr;
+            sqlite3* to = nullptr;
+            sqlite3_open_v2(copy.toUtf8().constData(), &from, SQLITE_OPEN_READONLY, nullptr);
+            sqlite3_open_v2(c.filePath().toUtf8().constData(), &to, SQLITE_OPEN_READWRITE, nullptr);
+            sqlite3_backup* pages = sqlite3_backup_init(to, "main", from, "main");
+            const int rc = pages ? sqlite3_backup_step(pages, -1) : SQLITE_ERROR;
+            sqlite3_backup_finish(pages);
+            sqlite3_close(from);
+            sqlite3_close(to);
+            if (rc != SQLITE_DONE)
+                throw db::DbError(QString::number(rc), QStringLiteral("backup API"));
         });
     const bool a = report("SQLite", "backup", ourBackup, bareBackup, kBackupGoal);
     const bool b = report("SQLite", "restore", ourRestore, bareRestore, kRestoreGoal);

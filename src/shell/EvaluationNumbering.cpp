@@ -30,33 +30,49 @@ QString padded(const QString& text, int width)
     return text.mid(first).rightJustified(width, QLatin1Char('0'));
 }
 
+QString regionPart(const QVariant& region)
+{
+    const QString text = region.isNull() ? QString() : region.toString();
+    return text.isEmpty() ? QStringLiteral("00") : padded(text, 2);
+}
+
+// Region parts by their numeric value, so that the missing region ("00") comes first; those that
+// are no number follow, by their text.
+bool regionBefore(const QString& a, const QString& b)
+{
+    const bool aNumber = isDigits(a);
+    const bool bNumber = isDigits(b);
+    if (aNumber != bNumber)
+        return aNumber;
+    if (aNumber)
+        return a.size() != b.size() ? a.size() < b.size() : a < b;
+    const int folded = a.compare(b, Qt::CaseInsensitive);
+    return folded != 0 ? folded < 0 : a < b;
+}
+
 } // namespace
 
 QString evaluationNumber(const QVariant& region, const QVariant& unit, int counter)
 {
-    const QString regionText = region.isNull() ? QString() : region.toString();
     const QString unitText = unit.isNull() ? QString() : unit.toString();
-    const QString regionPart = regionText.isEmpty() ? QStringLiteral("00") : padded(regionText, 2);
     const QString unitPart = unitText.isEmpty() ? QStringLiteral("0") : padded(unitText, 12);
-    return regionPart + unitPart + QString::number(counter).rightJustified(3, QLatin1Char('0'));
+    return regionPart(region) + unitPart + QString::number(counter).rightJustified(3, QLatin1Char('0'));
 }
 
 EvaluationNumbering::EvaluationNumbering(db::Connection& connection, Kind kind) : m_connection(connection)
 {
-    // Missing and empty regions are one group and come first; A0100 last keeps rows that agree on
-    // every key in the same order from run to run.
+    // The order within a region; the regions themselves are ordered by run(). A0100 last keeps rows
+    // that agree on every key in the same order from run to run.
     if (kind == Kind::Title) {
         m_table = QStringLiteral("A001A001");
         m_numberColumn = QStringLiteral("C0145");
-        m_order =
-            QStringLiteral("COALESCE(C0101, ''), B0110 NULLS FIRST, C0143 NULLS FIRST, A0164 NULLS FIRST, "
-                           "OrderID NULLS FIRST, A0100 NULLS FIRST");
+        m_order = QStringLiteral("B0110 NULLS FIRST, C0143 NULLS FIRST, A0164 NULLS FIRST, "
+                                 "OrderID NULLS FIRST, A0100 NULLS FIRST");
     } else {
         m_table = QStringLiteral("A001A002");
         m_numberColumn = QStringLiteral("C0144");
-        m_order =
-            QStringLiteral("COALESCE(C0101, ''), B0110 NULLS FIRST, A0164 NULLS FIRST, C0135 NULLS FIRST, "
-                           "OrderID NULLS FIRST, A0100 NULLS FIRST");
+        m_order = QStringLiteral("B0110 NULLS FIRST, A0164 NULLS FIRST, C0135 NULLS FIRST, "
+                                 "OrderID NULLS FIRST, A0100 NULLS FIRST");
     }
 }
 
@@ -70,24 +86,26 @@ int EvaluationNumbering::run(const std::function<void(int)>& written)
     struct Row
     {
         qlonglong rid;
+        QVariant unit;
+        QString region; // the number's region part
         QString number;
     };
     std::vector<Row> rows;
     {
         QSqlQuery q = m_connection.query(
             QStringLiteral("SELECT RID, C0101, B0110 FROM %1 ORDER BY %2").arg(m_table, m_order));
-        QString previousRegion;
-        int counter = 0;
-        while (q.next()) {
-            const QVariant regionValue = q.value(1);
-            const QString region = regionValue.isNull() ? QString() : regionValue.toString();
-            if (rows.empty() || region != previousRegion) {
-                counter = 0;
-                previousRegion = region;
-            }
-            ++counter;
-            rows.push_back({q.value(0).toLongLong(), evaluationNumber(regionValue, q.value(2), counter)});
-        }
+        while (q.next())
+            rows.push_back({q.value(0).toLongLong(), q.value(2), regionPart(q.value(1)), {}});
+    }
+    // A region is grouped by the part it gives the number, so that "1" and "01" (or a missing
+    // region and "0") share one counter and no two applicants share a number.
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const Row& a, const Row& b) { return regionBefore(a.region, b.region); });
+    int counter = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (i == 0 || rows[i].region != rows[i - 1].region)
+            counter = 0;
+        rows[i].number = evaluationNumber(rows[i].region, rows[i].unit, ++counter);
     }
     if (rows.empty())
         return 0;

@@ -17,7 +17,8 @@ namespace zcps::shell {
 [[nodiscard]] QString evaluationNumber(const QVariant& region, const QVariant& unit, int counter);
 
 // Renumbers every applicant of one evaluation: title numbers (C0145 of A001A001) or merit numbers
-// (C0144 of A001A002). The counter restarts with each region and runs on across its units.
+// (C0144 of A001A002). The counter restarts with each region and runs on across its units; a
+// region is its numeric value ("1" and "01" are one), as in the number itself.
 // All numbers are written in one transaction: a failure leaves every old number in place.
 class EvaluationNumbering
 {

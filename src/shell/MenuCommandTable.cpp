@@ -104,7 +104,7 @@ MainWindowTable evaluationTable(OfficeSide side)
                            own(QStringLiteral("AddBlackSign")));
 
     Menu meeting{QStringLiteral("mnu13"),
-                 t ? QStringLiteral("评审管理(N)") : QStringLiteral("评优管理(&N)"),
+                 t ? QStringLiteral("评审管理(&N)") : QStringLiteral("评优管理(&N)"),
                  false,
                  {}};
     meeting.items << job(t ? QStringLiteral("mnu_ZCPS") : QStringLiteral("mnu_PYPS"),

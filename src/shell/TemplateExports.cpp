@@ -131,7 +131,8 @@ void TemplateExports::BuildTemplateLibrary()
     dialog.mode = ui::FileDialog::Mode::Save;
     dialog.title = QStringLiteral("选择存放模板库位置");
     dialog.filter = QStringLiteral("模板数据库(*.MDB)|*.mdb");
-    dialog.proposedName = QStringLiteral("Data.mdb");
+    // "Data.mdb" in the program folder, where the dialog opens, is the live database itself.
+    dialog.proposedName = QStringLiteral("模板库.mdb");
     runOnCopy(dialog, QStringLiteral("模板库生成完毕！存放在"), [this](db::Connection& file) {
         for (const QString& table : {QStringLiteral("sr_CodeCollect"), QStringLiteral("sr_CodeItem")}) {
             file.execute(QStringLiteral("DELETE FROM %1").arg(table));

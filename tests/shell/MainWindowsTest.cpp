@@ -6,12 +6,14 @@
 #include "ShellFixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDate>
 #include <QEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QStatusBar>
+#include <QTest>
 #include <QToolBar>
 
 using namespace zcps;
@@ -163,7 +165,7 @@ TEST(MainWindowMenus, captions_keys_and_status_bar)
         EXPECT_EQ(a->text(), c.caption);
         EXPECT_EQ(a->shortcut(), QKeySequence(QString::fromLatin1(c.key)));
     }
-    EXPECT_EQ(title.menu(QStringLiteral("mnu13"))->title(), QStringLiteral("评审管理(N)"));
+    EXPECT_EQ(title.menu(QStringLiteral("mnu13"))->title(), QStringLiteral("评审管理(&N)"));
     EXPECT_EQ(merit.menu(QStringLiteral("mnu13"))->title(), QStringLiteral("评优管理(&N)"));
     EXPECT_EQ(merit.menu(QStringLiteral("mnu_Tools"))->title(), QStringLiteral("系统工具(&T)"));
     EXPECT_FALSE(merit.action(QStringLiteral("menuPrintXKGroup")));
@@ -173,6 +175,25 @@ TEST(MainWindowMenus, captions_keys_and_status_bar)
     EXPECT_EQ(units.StatusPanel1->toolTip(), units.windowTitle());
     EXPECT_TRUE(title.StatusPanel2->text().isEmpty());
     EXPECT_EQ(title.StatusPanel3->text(), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+}
+
+TEST(MainWindowMenus, alt_n_opens_the_meeting_menu)
+{
+    Session session;
+    Frm_ZCPS_Main title(session);
+    Frm_ZCPY_Main merit(session);
+    for (shell::OfficeMainWindow* window :
+         {static_cast<shell::OfficeMainWindow*>(&title), static_cast<shell::OfficeMainWindow*>(&merit)}) {
+        SCOPED_TRACE(window->objectName().toStdString());
+        window->show();
+        QApplication::setActiveWindow(window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        QMenu* meeting = window->menu(QStringLiteral("mnu13"));
+        QTest::keyClick(window, Qt::Key_N, Qt::AltModifier);
+        EXPECT_TRUE(meeting->isVisible());
+        meeting->hide();
+        window->hide();
+    }
 }
 
 TEST(MainWindowPicture, chosen_once_by_screen_width)

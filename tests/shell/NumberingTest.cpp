@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 
 #include <QApplication>
+#include <QSet>
 #include <stdexcept>
 
 using namespace zcps;
@@ -98,6 +99,50 @@ TEST_P(NumberingTest, counter_runs_per_region_across_units)
               QStringLiteral("01000000000102003"));
     EXPECT_EQ(numberOf(QStringLiteral("A001A001"), QStringLiteral("C0145"), QStringLiteral("p5")),
               QStringLiteral("02000000000101001"));
+}
+
+TEST_P(NumberingTest, regions_of_one_value_are_one_group_and_no_number_repeats)
+{
+    const QVariant null;
+    // "1" and "01" give the same prefix, so do a missing region and "0"; "9" comes before "10".
+    addTitle(QStringLiteral("a"), QStringLiteral("01"), QStringLiteral("0101"));
+    addTitle(QStringLiteral("b"), QStringLiteral("1"), QStringLiteral("0101"));
+    addTitle(QStringLiteral("c"), QStringLiteral("01"), QStringLiteral("0102"));
+    addTitle(QStringLiteral("d"), QStringLiteral("02"), QStringLiteral("0101"));
+    addTitle(QStringLiteral("e"), null, QStringLiteral("0101"));
+    addTitle(QStringLiteral("f"), QStringLiteral("0"), QStringLiteral("0101"));
+    addTitle(QStringLiteral("g"), QStringLiteral("10"), QStringLiteral("0101"));
+    addTitle(QStringLiteral("h"), QStringLiteral("9"), QStringLiteral("0101"));
+    EvaluationNumbering(m_session.MainConnection, EvaluationNumbering::Kind::Title).run();
+
+    const std::vector<QVariantList> rows = test::allRows(
+        m_session.MainConnection, QStringLiteral("SELECT A0100, C0145 FROM A001A001 ORDER BY C0145, A0100"));
+    QStringList order;
+    QSet<QString> numbers;
+    for (const QVariantList& row : rows) {
+        order << row[0].toString() + QLatin1Char(':') + row[1].toString().right(3);
+        numbers.insert(row[1].toString());
+    }
+    EXPECT_EQ(numbers.size(), qsizetype(rows.size()));
+    // Within a region by unit, then by the key after it (here the applicant's id).
+    EXPECT_EQ(order, (QStringList{QStringLiteral("e:001"), QStringLiteral("f:002"), QStringLiteral("a:001"),
+                                  QStringLiteral("b:002"), QStringLiteral("c:003"), QStringLiteral("d:001"),
+                                  QStringLiteral("h:001"), QStringLiteral("g:001")}));
+}
+
+// Applicants of one unit whose qualification and subject orders disagree: the qualification decides.
+TEST_P(NumberingTest, qualification_orders_before_subject_and_subject_before_order)
+{
+    const QString region = QStringLiteral("01");
+    const QString unit = QStringLiteral("0101");
+    addTitle(QStringLiteral("x"), region, unit, QStringLiteral("2"), QStringLiteral("0601"), 1);
+    addTitle(QStringLiteral("y"), region, unit, QStringLiteral("1"), QStringLiteral("0602"), 1);
+    addTitle(QStringLiteral("z"), region, unit, QStringLiteral("1"), QStringLiteral("0601"), 2);
+    EvaluationNumbering(m_session.MainConnection, EvaluationNumbering::Kind::Title).run();
+    for (const auto& [id, counter] : {std::pair{"z", "001"}, std::pair{"y", "002"}, std::pair{"x", "003"}})
+        EXPECT_EQ(numberOf(QStringLiteral("A001A001"), QStringLiteral("C0145"), QString::fromLatin1(id)),
+                  QStringLiteral("01000000000101") + QString::fromLatin1(counter))
+            << id;
 }
 
 TEST_P(NumberingTest, equal_rows_keep_their_numbers_from_run_to_run)

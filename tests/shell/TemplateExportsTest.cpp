@@ -79,7 +79,7 @@ TEST_P(TemplateExportsTest, library_carries_the_main_codes_with_missing_texts_as
     const ui::FileDialog asked = m_ui.callsOf(ScriptedUi::Call::Kind::File).at(0).file;
     EXPECT_EQ(asked.title, QStringLiteral("选择存放模板库位置"));
     EXPECT_EQ(asked.filter, QStringLiteral("模板数据库(*.MDB)|*.mdb"));
-    EXPECT_EQ(asked.proposedName, QStringLiteral("Data.mdb"));
+    EXPECT_EQ(asked.proposedName, QStringLiteral("模板库.mdb"));
     EXPECT_EQ(asked.mode, ui::FileDialog::Mode::Save);
     EXPECT_EQ(m_ui.lastMessage().text,
               QStringLiteral("模板库生成完毕！存放在") + target() + QStringLiteral("中。"));
@@ -221,3 +221,28 @@ TEST_P(TemplateExportsTest, paper_export_needs_papers)
 }
 
 ZCPS_ON_BOTH_ENGINES(TemplateExportsTest);
+
+// Offices on a database file keep it as Data.mdb in the program folder, where the dialog opens.
+TEST(TemplateLibrary, the_proposed_file_is_accepted_beside_the_live_database)
+{
+    schema::DatabaseMaker::createFile(programPath(QStringLiteral("SendData/Data.mdb")),
+                                      schema::DatabaseMaker::Content::Template, true);
+    const QString live = programPath(QStringLiteral("Data.mdb"));
+    schema::DatabaseMaker::createFile(live, schema::DatabaseMaker::Content::Main, true);
+    Session session;
+    session.MainConnection.open(live);
+    ScriptedUi ui;
+
+    ui.expectFile(std::nullopt);
+    TemplateExports(session).BuildTemplateLibrary();
+    const ui::FileDialog asked = ui.callsOf(ScriptedUi::Call::Kind::File).at(0).file;
+    const QString proposed =
+        QDir(asked.folder.isEmpty() ? test::programFolder() : asked.folder).filePath(asked.proposedName);
+
+    const QByteArray liveBytes = test::readFile(live);
+    ui.expectFile(proposed);
+    TemplateExports(session).BuildTemplateLibrary();
+    EXPECT_EQ(ui.lastMessage().text,
+              QStringLiteral("模板库生成完毕！存放在") + proposed + QStringLiteral("中。"));
+    EXPECT_EQ(test::readFile(live), liveBytes);
+}

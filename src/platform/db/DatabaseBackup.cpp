@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QTemporaryFile>
 #include <QThread>
+#include <sqlite3.h>
 #include <system_error>
 
 namespace zcps::db {
@@ -106,12 +107,15 @@ void copyFile(const QString& from, const QString& to)
 }
 
 // Opens a file as one of our databases and runs an SQLite check on it; requireTables also asks
-// for the system's core tables. Failures are of the given kind.
-void checkDatabaseFile(const QString& path, const QString& checkPragma, bool requireTables, Kind kind)
+// for the system's core tables. Failures are of the given kind and name the file as shownAs (the
+// user's file when the check runs on a copy of it).
+void checkDatabaseFile(const QString& path, const QString& checkPragma, bool requireTables, Kind kind,
+                       const QString& shownAs = {})
 {
+    const QString shown = shownAs.isEmpty() ? path : shownAs;
     if (!QFileInfo(path).isFile())
         throw BackupError(kind, QStringLiteral("53"),
-                          QStringLiteral("文件不存在：%1").arg(QDir::toNativeSeparators(path)));
+                          QStringLiteral("文件不存在：%1").arg(QDir::toNativeSeparators(shown)));
     Connection c;
     try {
         c.open(path);
@@ -129,9 +133,42 @@ void checkDatabaseFile(const QString& path, const QString& checkPragma, bool req
             }
         }
     } catch (const DbError& e) {
-        throw BackupError(kind, e.code(), QStringLiteral("不是有效的数据库文件：%1").arg(e.text()));
+        throw BackupError(
+            kind, e.code(),
+            QStringLiteral("不是有效的数据库文件：%1").arg(QString(e.text()).replace(path, shown)));
     }
 }
+
+// A connection of SQLite's own on a database file, for its backup API. It has no busy wait: a
+// locked file fails at once and the caller decides when to try again.
+class SqliteFile
+{
+public:
+    SqliteFile(const QString& path, int flags)
+    {
+        const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags, nullptr);
+        if (rc != SQLITE_OK) {
+            const BackupError error = failure(rc, path);
+            sqlite3_close(m_db);
+            throw error;
+        }
+    }
+    ~SqliteFile() { sqlite3_close(m_db); }
+    SqliteFile(const SqliteFile&) = delete;
+    SqliteFile& operator=(const SqliteFile&) = delete;
+
+    [[nodiscard]] sqlite3* handle() const { return m_db; }
+
+    [[nodiscard]] static BackupError failure(int rc, const QString& path)
+    {
+        return BackupError(Kind::Failed, QString::number(rc),
+                           QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path),
+                                                        QString::fromUtf8(sqlite3_errstr(rc))));
+    }
+
+private:
+    sqlite3* m_db = nullptr;
+};
 
 // The server database of a name; our names are quoted, so they are taken exactly as given.
 QString quotedName(const QString& name)
@@ -216,6 +253,15 @@ void dropDatabase(Connection& admin, const QString& name)
     admin.execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(quotedName(name)));
 }
 
+// After a swap: the database it replaced becomes the safety copy in place of the earlier one.
+void finishSwap(Connection& admin, const QString& dbName)
+{
+    const QString kept = quotedName(DatabaseBackup::safetyCopyDatabase(dbName));
+    admin.execute(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(kept));
+    admin.execute(QStringLiteral("ALTER DATABASE %1 RENAME TO %2")
+                      .arg(quotedName(DatabaseBackup::replacedDatabase(dbName)), kept));
+}
+
 } // namespace
 
 BackupError::BackupError(Kind kind, QString code, QString text)
@@ -249,6 +295,11 @@ QString DatabaseBackup::safetyCopyDatabase(const QString& dbName)
 QString DatabaseBackup::restoringDatabase(const QString& dbName)
 {
     return dbName + QStringLiteral("_restoring");
+}
+
+QString DatabaseBackup::replacedDatabase(const QString& dbName)
+{
+    return dbName + QStringLiteral("_replaced");
 }
 
 void DatabaseBackup::step(Step s) const
@@ -298,34 +349,74 @@ void DatabaseBackup::restoreFile(const QString& source)
     const QString sourcePath = absolute(source);
     if (sameFile(sourcePath, livePath))
         throw BackupError(Kind::LiveFile, {}, QDir::toNativeSeparators(sourcePath));
-    step(Step::Check);
-    checkDatabaseFile(sourcePath, QStringLiteral("PRAGMA integrity_check"), true, Kind::BadSource);
+    if (!QFileInfo(sourcePath).isFile())
+        throw BackupError(Kind::BadSource, QStringLiteral("53"),
+                          QStringLiteral("文件不存在：%1").arg(QDir::toNativeSeparators(sourcePath)));
 
+    // What is checked is what is written: the user's file could change in between.
+    TempFileBeside fresh(livePath);
+    step(Step::Copy);
+    copyFile(sourcePath, fresh.path());
+    step(Step::Check);
+    checkDatabaseFile(fresh.path(), QStringLiteral("PRAGMA integrity_check"), true, Kind::BadSource,
+                      sourcePath);
+
+    const QString safety = safetyCopyFile(livePath);
+    TempFileBeside kept(safety);
+    step(Step::SafetyCopy);
+    copyPages(livePath, kept.path(), Target::Scratch);
+
+    // Our own connection keeps no statement open across the write.
     m_live.close();
     try {
-        TempFileBeside fresh(livePath);
-        step(Step::Copy);
-        copyFile(sourcePath, fresh.path());
-
-        step(Step::SafetyCopy);
-        // A second name for the live file costs nothing and survives the rename below; where the
-        // file system has no hard links, a copy does the same.
-        const QString safety = safetyCopyFile(livePath);
-        TempFileBeside kept(safety);
-        QFile::remove(kept.path());
-        std::error_code ec;
-        std::filesystem::create_hard_link(fsPath(livePath), fsPath(kept.path()), ec);
-        if (ec)
-            copyFile(livePath, kept.path());
-        kept.renameOver(safety, TempFileBeside::Permissions::Own);
-
-        step(Step::RenameFresh);
-        fresh.renameOver(livePath);
+        step(Step::WriteLive);
+        copyPages(fresh.path(), livePath, Target::Live);
     } catch (...) {
         reopenLive();
         throw;
     }
+    try {
+        // Only now is the earlier safety copy no longer the only way back.
+        kept.renameOver(safety);
+    } catch (const BackupError&) {
+        // The restore stands; the earlier safety copy stays.
+    }
     reopenLive();
+}
+
+void DatabaseBackup::copyPages(const QString& from, const QString& to, Target kind)
+{
+    const SqliteFile source(from, SQLITE_OPEN_READONLY);
+    const SqliteFile target(to, SQLITE_OPEN_READWRITE);
+    // The pages stay in memory until the commit: spilling them part-way costs a sync each time.
+    sqlite3_exec(target.handle(), "PRAGMA cache_size = -131072", nullptr, nullptr, nullptr);
+    // A file of our own, renamed into place only after the copy: a crash leaves it unused.
+    if (kind == Target::Scratch)
+        sqlite3_exec(target.handle(), "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
+    for (int attempt = 1;; ++attempt) {
+        sqlite3_backup* copy = sqlite3_backup_init(target.handle(), "main", source.handle(), "main");
+        if (!copy)
+            throw SqliteFile::failure(sqlite3_errcode(target.handle()), to);
+        // Every page in one step: the target takes them in one transaction or not at all.
+        const int stepped = sqlite3_backup_step(copy, -1);
+        const int finished = sqlite3_backup_finish(copy);
+        if (stepped == SQLITE_DONE && finished == SQLITE_OK)
+            return;
+        if (stepped != SQLITE_BUSY && stepped != SQLITE_LOCKED)
+            throw SqliteFile::failure(stepped == SQLITE_DONE ? finished : stepped, to);
+        // Another program is inside a transaction on one of the files.
+        if (attempt >= m_options.swapAttempts)
+            throw BackupError(Kind::InUse, QString::number(stepped), SqliteFile::failure(stepped, to).text());
+        pauseBeforeRetry();
+    }
+}
+
+void DatabaseBackup::pauseBeforeRetry() const
+{
+    if (m_options.waitBeforeRetry)
+        m_options.waitBeforeRetry();
+    else
+        waitWithEvents(m_options.swapWaitMs);
 }
 
 DatabaseBackup::ToolCall DatabaseBackup::serverToolCall(const QString& program, const QStringList& options,
@@ -408,6 +499,7 @@ void DatabaseBackup::restoreServer(const QString& source)
     Connection admin;
     admin.setServerLogin(m_live.serverUser(), m_live.serverPassword());
     admin.open(m_dataSource, QStringLiteral("postgres"));
+    repairInterruptedRestore(admin, m_dbName);
     const QString fresh = restoringDatabase(m_dbName);
     dropDatabase(admin, fresh);
     admin.execute(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0").arg(quotedName(fresh)));
@@ -447,8 +539,8 @@ void DatabaseBackup::swapServerDatabases(Connection& admin)
 {
     const QString live = quotedName(m_dbName);
     const QString kept = quotedName(safetyCopyDatabase(m_dbName));
+    const QString replaced = quotedName(replacedDatabase(m_dbName));
     const QString fresh = quotedName(restoringDatabase(m_dbName));
-    admin.execute(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(kept));
 
     step(Step::RenameLive);
     // Other sessions (judging clients) are never cut off: the rename waits for them or gives up.
@@ -467,25 +559,75 @@ void DatabaseBackup::swapServerDatabases(Connection& admin)
                               QStringLiteral("database \"%1\" is being accessed by %2 other session(s)")
                                   .arg(m_dbName)
                                   .arg(others));
-            admin.execute(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(live, kept));
+            // A name of its own, so that a swap cut off here is told apart and undone at the next login.
+            admin.execute(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(live, replaced));
             break;
         } catch (const DbError& e) {
             if (e.code() != kObjectInUse)
                 throw;
             if (attempt >= m_options.swapAttempts)
                 throw BackupError(Kind::InUse, e.code(), e.text());
-            if (m_options.waitBeforeRetry)
-                m_options.waitBeforeRetry();
-            else
-                waitWithEvents(m_options.swapWaitMs);
+            pauseBeforeRetry();
         }
     }
     try {
         step(Step::RenameFresh);
         admin.execute(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(fresh, live));
     } catch (...) {
-        admin.execute(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(kept, live));
+        admin.execute(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(replaced, live));
         throw;
+    }
+    try {
+        // Only now is the earlier safety copy no longer the only way back.
+        finishSwap(admin, m_dbName);
+    } catch (const DbError&) {
+        // The restore stands; the next restore finishes this step (someone may be looking at the
+        // earlier safety copy).
+    }
+}
+
+bool DatabaseBackup::repairInterruptedRestore(Connection& admin, const QString& dbName)
+{
+    const auto exists = [&admin](const QString& name) {
+        return admin.scalar(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {name}).isValid();
+    };
+    const QString kept = safetyCopyDatabase(dbName);
+    const QString replaced = replacedDatabase(dbName);
+    const QString fresh = restoringDatabase(dbName);
+    if (exists(dbName)) {
+        if (!exists(replaced))
+            return false;
+        finishSwap(admin, dbName);
+        return true;
+    }
+    // Cut off between the renames: the database the restore was to replace goes back, as a failed
+    // restore leaves it. An earlier version renamed it straight to the safety copy's name.
+    QString back;
+    if (exists(replaced))
+        back = replaced;
+    else if (exists(kept) && exists(fresh))
+        back = kept;
+    else
+        return false;
+    admin.execute(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(quotedName(back), quotedName(dbName)));
+    try {
+        dropDatabase(admin, fresh);
+    } catch (const DbError&) {
+        // A leftover is dropped by the next restore.
+    }
+    return true;
+}
+
+bool DatabaseBackup::repairInterruptedRestore(const QString& dataSource, const QString& dbName,
+                                              const QString& user, const QString& password)
+{
+    try {
+        Connection admin;
+        admin.setServerLogin(user, password);
+        admin.open(dataSource, QStringLiteral("postgres"), 5);
+        return repairInterruptedRestore(admin, dbName);
+    } catch (const DbError&) {
+        return false;
     }
 }
 

@@ -5,8 +5,6 @@ namespace {
 
 constexpr int kMaxFileName = 50;
 constexpr int kMaxFolder = 100;
-// The data folder's own name the default replaces by "Backup" ("Data/" in a typical layout).
-constexpr int kDataFolderTail = 5;
 
 void removeQuotes(RuleOutcome& outcome)
 {
@@ -18,13 +16,9 @@ void removeQuotes(RuleOutcome& outcome)
 
 } // namespace
 
-QString defaultBackupFolder(const QString& databaseFile)
+QString defaultBackupFolder()
 {
-    const QString file = databaseFile.trimmed();
-    QString folder = file.left(file.lastIndexOf(QLatin1Char('/')) + 1).trimmed();
-    if (folder.size() > kDataFolderTail)
-        folder.chop(kDataFolderTail);
-    return folder + QStringLiteral("Backup/");
+    return QStringLiteral("Backup/");
 }
 
 QString defaultBackupFileName(const QString& dbName, const QString& databaseTime)

@@ -6,10 +6,10 @@
 // The backup dialog's defaults and input rules, apart from its widgets.
 namespace zcps::shell {
 
-// The proposed backup folder: the database file's folder (up to its last "/"), less its last five
-// characters when longer than five, with "Backup/" appended. No file (a server database) gives
-// "Backup/" alone, relative to the program folder.
-[[nodiscard]] QString defaultBackupFolder(const QString& databaseFile);
+// The proposed backup folder, for a server database and a database file alike: "Backup/",
+// relative to the program folder, where the restore dialog looks for backups. The backup is
+// written on this machine, so the server's own data folder is no guide.
+[[nodiscard]] QString defaultBackupFolder();
 
 // "<name>(<YYYY-MM-DD>).Bak", the date being the first ten characters of the database's time.
 [[nodiscard]] QString defaultBackupFileName(const QString& dbName, const QString& databaseTime);

@@ -107,8 +107,7 @@ QString Frm_Backup::defaultFileName()
 
 void Frm_Backup::setDefaults()
 {
-    const db::Connection& c = m_session.MainConnection;
-    Text2->setText(defaultBackupFolder(c.engine() == db::Engine::Sqlite ? c.filePath() : QString()));
+    Text2->setText(defaultBackupFolder());
     Text1->setText(defaultFileName());
     Frame8->hide();
 }

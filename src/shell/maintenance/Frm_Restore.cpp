@@ -2,6 +2,7 @@
 
 #include "app/Session.h"
 #include "db/DatabaseBackup.h"
+#include "shell/maintenance/BackupRules.h"
 #include "shell/maintenance/BusyPanel.h"
 #include "shell/maintenance/MaintenanceSupport.h"
 #include "shell/maintenance/MaintenanceWidgets.h"
@@ -62,7 +63,7 @@ void Frm_Restore::ChooseSourceFile()
     request.mode = ui::FileDialog::Mode::Open;
     request.title = QStringLiteral("选择要恢复数据库的路径和文件名称");
     request.filter = QStringLiteral("备份文件 (*.bak)|*.bak");
-    request.folder = programFolderPath(QStringLiteral("Backup"));
+    request.folder = programFolderPath(defaultBackupFolder());
     const ui::FileChoice chosen = ui::fileDialog(request);
     if (!chosen || QFileInfo(*chosen).fileName().trimmed().isEmpty())
         return;
@@ -116,8 +117,7 @@ void Frm_Restore::RunRestore()
                          QStringLiteral("恢复信息"));
             break;
         case Kind::InUse:
-            ui::critical(QStringLiteral("数据库恢复失败！\n必须保证当前为单用户方式，数据库没有其他访问。"),
-                         kTitle);
+            ui::critical(singleUserMessage(), kTitle);
             break;
         case Kind::Failed:
             ui::message(QStringLiteral("错误号：") + e.code() + QStringLiteral("\n错误描述：") + e.text());

@@ -37,6 +37,8 @@ void runJob(Session& session, const std::function<void(db::DatabaseBackup&)>& jo
     } catch (const db::BackupError& e) {
         if (e.kind() == db::BackupError::Kind::LiveFile)
             ui::critical(liveFileMessage, title);
+        else if (e.kind() == db::BackupError::Kind::InUse)
+            ui::critical(singleUserMessage(), title);
         else if (e.kind() == db::BackupError::Kind::Reopen)
             reopenMainConnection(session);
         else

@@ -14,6 +14,11 @@ QString serverPathNote()
                           "对SQL服务器是否存在,是否是共享的，如不是，请退出重新输入路径\n");
 }
 
+QString singleUserMessage()
+{
+    return QStringLiteral("数据库恢复失败！\n必须保证当前为单用户方式，数据库没有其他访问。");
+}
+
 QString backupDatabaseName(const Session& session)
 {
     if (!session.DbName.trimmed().isEmpty())

@@ -12,6 +12,9 @@ namespace zcps::shell {
 // The note of both dialogs on where the backup file lies.
 [[nodiscard]] QString serverPathNote();
 
+// A restore given up because other programs kept the database busy.
+[[nodiscard]] QString singleUserMessage();
+
 // The name a default backup file begins with: the server database's name, or the database
 // file's own name when the session works on a file without one.
 [[nodiscard]] QString backupDatabaseName(const Session& session);

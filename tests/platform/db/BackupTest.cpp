@@ -61,8 +61,12 @@ protected:
 
     void TearDown() override
     {
-        if (m_db && engine() == db::Engine::Postgres)
-            test::dropServerDatabase(db::DatabaseBackup::safetyCopyDatabase(m_db->dbName()));
+        if (m_db && engine() == db::Engine::Postgres) {
+            for (const QString& side : {db::DatabaseBackup::safetyCopyDatabase(m_db->dbName()),
+                                        db::DatabaseBackup::replacedDatabase(m_db->dbName()),
+                                        db::DatabaseBackup::restoringDatabase(m_db->dbName())})
+                test::dropServerDatabase(side);
+        }
     }
 
     db::Connection& live() { return m_db->connection(); }
@@ -79,17 +83,31 @@ protected:
         live().execute(QStringLiteral("UPDATE A001A001 SET A0101 = ? WHERE A0100 = ?"), {name, kPerson});
     }
 
+    // The person's name in the safety copy of the last restore.
+    QString personInSafetyCopy()
+    {
+        db::Connection kept;
+        if (engine() == db::Engine::Postgres)
+            kept.open(m_db->dataSource(), db::DatabaseBackup::safetyCopyDatabase(m_db->dbName()));
+        else
+            kept.open(db::DatabaseBackup::safetyCopyFile(live().filePath()));
+        return kept.scalar(QStringLiteral("SELECT A0101 FROM A001A001 WHERE A0100 = ?"), {kPerson})
+            .toString();
+    }
+
     // The live database still holds the change made after the backup, and is open.
     void expectLiveUntouched()
     {
         ASSERT_TRUE(live().isOpen());
         EXPECT_EQ(personName(), QStringLiteral("改过的名字"));
-        if (engine() == db::Engine::Postgres)
+        if (engine() == db::Engine::Postgres) {
             EXPECT_FALSE(serverDatabaseExists(db::DatabaseBackup::restoringDatabase(m_db->dbName())));
-        else
+            EXPECT_FALSE(serverDatabaseExists(db::DatabaseBackup::replacedDatabase(m_db->dbName())));
+        } else {
             EXPECT_EQ(strayFiles(QFileInfo(live().filePath()).absolutePath(),
                                  {QStringLiteral("Data.mdb"), QStringLiteral("Data.mdb.before-restore")}),
                       QStringList());
+        }
     }
 
     // A backup of the original, then a change the restore should undo.
@@ -118,19 +136,11 @@ TEST_P(BackupTest, round_trip_brings_back_the_backup_and_keeps_the_replaced_data
 
     ASSERT_TRUE(live().isOpen());
     EXPECT_EQ(personName(), original);
+    EXPECT_EQ(personInSafetyCopy(), QStringLiteral("改过的名字"));
     if (engine() == db::Engine::Postgres) {
-        db::Connection kept;
-        kept.open(m_db->dataSource(), db::DatabaseBackup::safetyCopyDatabase(m_db->dbName()));
-        EXPECT_EQ(
-            kept.scalar(QStringLiteral("SELECT A0101 FROM A001A001 WHERE A0100 = ?"), {kPerson}).toString(),
-            QStringLiteral("改过的名字"));
         EXPECT_FALSE(serverDatabaseExists(db::DatabaseBackup::restoringDatabase(m_db->dbName())));
+        EXPECT_FALSE(serverDatabaseExists(db::DatabaseBackup::replacedDatabase(m_db->dbName())));
     } else {
-        db::Connection kept;
-        kept.open(db::DatabaseBackup::safetyCopyFile(live().filePath()));
-        EXPECT_EQ(
-            kept.scalar(QStringLiteral("SELECT A0101 FROM A001A001 WHERE A0100 = ?"), {kPerson}).toString(),
-            QStringLiteral("改过的名字"));
         EXPECT_EQ(strayFiles(QFileInfo(live().filePath()).absolutePath(),
                              {QStringLiteral("Data.mdb"), QStringLiteral("Data.mdb.before-restore")}),
                   QStringList());
@@ -143,6 +153,7 @@ TEST_P(BackupTest, round_trip_brings_back_the_backup_and_keeps_the_replaced_data
     renamePerson(QStringLiteral("第二次"));
     db::DatabaseBackup(live()).restore(target);
     EXPECT_EQ(personName(), original);
+    EXPECT_EQ(personInSafetyCopy(), QStringLiteral("第二次"));
 }
 
 TEST_P(BackupTest, sources_that_are_no_backup_of_this_engine_are_refused_untouched)
@@ -161,6 +172,14 @@ TEST_P(BackupTest, sources_that_are_no_backup_of_this_engine_are_refused_untouch
     writeFile(file(QStringLiteral("zip.bak")), QByteArray("PK\x03\x04", 4) + QByteArray(600, '\0'));
     writeFile(file(QStringLiteral("empty.bak")), {});
     foreignDatabase(file(QStringLiteral("foreign.bak")));
+    if (engine() == db::Engine::Postgres) {
+        // A sound dump, but of a database that is none of ours.
+        auto scratch = test::TestDatabase::empty(db::Engine::Postgres);
+        scratch->connection().execute(QStringLiteral("CREATE TABLE notes (id INTEGER, body TEXT)"));
+        db::DatabaseBackup(scratch->connection()).backup(file(QStringLiteral("scratch.bak")));
+    } else {
+        foreignDatabase(file(QStringLiteral("scratch.bak")));
+    }
 
     struct Case
     {
@@ -173,6 +192,7 @@ TEST_P(BackupTest, sources_that_are_no_backup_of_this_engine_are_refused_untouch
         {file(QStringLiteral("sqlite.bak")), Kind::BadSource},
         {file(QStringLiteral("empty.bak")), Kind::BadSource},
         {file(QStringLiteral("foreign.bak")), Kind::BadSource},
+        {file(QStringLiteral("scratch.bak")), Kind::BadSource},
         {file(QStringLiteral("missing.bak")), Kind::BadSource},
     };
     if (engine() == db::Engine::Sqlite)
@@ -186,13 +206,29 @@ TEST_P(BackupTest, sources_that_are_no_backup_of_this_engine_are_refused_untouch
     EXPECT_TRUE(QFileInfo::exists(good));
 }
 
-TEST_P(BackupTest, a_fault_at_any_restore_step_leaves_the_live_database)
+TEST_P(BackupTest, a_fault_at_any_restore_step_leaves_the_live_database_and_the_earlier_safety_copy)
 {
     const QString target = backupThenChange();
+    // The safety copy of an earlier restore: the only way back from it.
+    const QString earlier = engine() == db::Engine::Postgres
+                                ? db::DatabaseBackup::safetyCopyDatabase(m_db->dbName())
+                                : db::DatabaseBackup::safetyCopyFile(live().filePath());
+    if (engine() == db::Engine::Postgres) {
+        db::Connection admin;
+        admin.open(m_db->dataSource(), QStringLiteral("postgres"));
+        admin.execute(QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE template0").arg(earlier));
+    } else {
+        writeFile(earlier, "the earlier safety copy");
+    }
+    const auto earlierKept = [&] {
+        return engine() == db::Engine::Postgres ? serverDatabaseExists(earlier)
+                                                : readFile(earlier) == QByteArray("the earlier safety copy");
+    };
+
     const std::vector<Step> steps =
         engine() == db::Engine::Postgres
             ? std::vector{Step::Check, Step::Tool, Step::TableCheck, Step::RenameLive, Step::RenameFresh}
-            : std::vector{Step::Check, Step::Copy, Step::SafetyCopy, Step::RenameFresh};
+            : std::vector{Step::Copy, Step::Check, Step::SafetyCopy, Step::WriteLive};
     for (const Step failing : steps) {
         SCOPED_TRACE(static_cast<int>(failing));
         db::DatabaseBackup::Options options;
@@ -203,7 +239,11 @@ TEST_P(BackupTest, a_fault_at_any_restore_step_leaves_the_live_database)
         EXPECT_EQ(failureKind([&] { db::DatabaseBackup(live(), options).restore(target); }),
                   Kind::ToolFailed);
         expectLiveUntouched();
+        EXPECT_TRUE(earlierKept());
     }
+
+    db::DatabaseBackup(live()).restore(target);
+    EXPECT_EQ(personInSafetyCopy(), QStringLiteral("改过的名字"));
 }
 
 TEST_P(BackupTest, backup_replaces_an_old_file_only_with_a_complete_one)
@@ -271,6 +311,131 @@ TEST(Backup, server_swap_waits_for_other_sessions_and_gives_up_after_four_attemp
         QStringLiteral("留下"));
     EXPECT_FALSE(serverDatabaseExists(db::DatabaseBackup::restoringDatabase(data->dbName())));
     test::dropServerDatabase(db::DatabaseBackup::safetyCopyDatabase(data->dbName()));
+}
+
+TEST(Backup, a_restore_under_another_program_holding_the_file_open_loses_none_of_its_commits)
+{
+    auto data = test::TestDatabase::withSchema(db::Engine::Sqlite, true);
+    db::Connection& live = data->connection();
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("b.bak"));
+    db::DatabaseBackup(live).backup(target);
+    const auto nameIn = [](db::Connection& c) {
+        return c.scalar(QStringLiteral("SELECT A0101 FROM A001A001 WHERE A0100 = ?"), {kPerson}).toString();
+    };
+    const auto rename = [](db::Connection& c, const QString& name) {
+        c.execute(QStringLiteral("UPDATE A001A001 SET A0101 = ? WHERE A0100 = ?"), {name, kPerson});
+    };
+    const QString original = nameIn(live);
+    rename(live, QStringLiteral("改过的名字"));
+    auto other = data->openAnother(); // a judging client or a second office window
+    EXPECT_EQ(nameIn(*other), QStringLiteral("改过的名字"));
+
+    // Idle, it sees the restored data, and what it commits afterwards is in the live file.
+    db::DatabaseBackup(live).restore(target);
+    EXPECT_EQ(nameIn(*other), original);
+    rename(*other, QStringLiteral("之后提交"));
+    EXPECT_EQ(nameIn(live), QStringLiteral("之后提交"));
+
+    // Inside a transaction across the restore, it keeps the file locked: the restore gives up
+    // without a change, and the commit still lands in the live file.
+    other->begin();
+    rename(*other, QStringLiteral("事务中"));
+    int waits = 0;
+    db::DatabaseBackup::Options options;
+    options.waitBeforeRetry = [&waits] { ++waits; };
+    EXPECT_EQ(failureKind([&] { db::DatabaseBackup(live, options).restore(target); }), Kind::InUse);
+    EXPECT_EQ(waits, 3);
+    ASSERT_TRUE(live.isOpen());
+    other->commit();
+    EXPECT_EQ(nameIn(live), QStringLiteral("事务中"));
+    EXPECT_EQ(strayFiles(QFileInfo(live.filePath()).absolutePath(),
+                         {QStringLiteral("Data.mdb"), QStringLiteral("Data.mdb.before-restore")}),
+              QStringList());
+}
+
+// A restore cut off between the two renames of its swap, and one cut off after them.
+TEST(Backup, server_swap_cut_off_midway_is_repaired_by_the_next_login_or_restore)
+{
+    if (test::postgresServer().isEmpty())
+        GTEST_SKIP() << "no test server configured (ZCPS_TEST_PG)";
+    auto data = test::TestDatabase::withSchema(db::Engine::Postgres, true);
+    const QString live = data->dbName();
+    const QString kept = db::DatabaseBackup::safetyCopyDatabase(live);
+    const QString replaced = db::DatabaseBackup::replacedDatabase(live);
+    const QString fresh = db::DatabaseBackup::restoringDatabase(live);
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("b.bak"));
+    db::DatabaseBackup(data->connection()).backup(target);
+    data->connection().execute(QStringLiteral("UPDATE A001A001 SET A0101 = '改过的名字' WHERE A0100 = ?"),
+                               {kPerson});
+    data->connection().close();
+
+    db::Connection admin;
+    admin.open(data->dataSource(), QStringLiteral("postgres"));
+    const auto renameDatabase = [&admin](const QString& from, const QString& to) {
+        admin.execute(QStringLiteral("ALTER DATABASE \"%1\" RENAME TO \"%2\"").arg(from, to));
+    };
+    const auto create = [&admin](const QString& name) {
+        admin.execute(QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE template0").arg(name));
+    };
+    const auto cleanUp = [&] {
+        for (const QString& side : {kept, replaced, fresh})
+            test::dropServerDatabase(side);
+    };
+    const auto liveName = [&] {
+        db::Connection c;
+        c.open(data->dataSource(), live);
+        return c.scalar(QStringLiteral("SELECT A0101 FROM A001A001 WHERE A0100 = ?"), {kPerson}).toString();
+    };
+
+    // Between the renames, as this version leaves it and as an earlier one did: the database the
+    // restore was replacing goes back under the live name, the earlier safety copy stays.
+    struct Cut
+    {
+        const char* what;
+        QString awayAs;
+        bool earlierCopy;
+    };
+    for (const Cut& cut : {Cut{"this version", replaced, true}, Cut{"earlier version", kept, false}}) {
+        SCOPED_TRACE(cut.what);
+        if (cut.earlierCopy)
+            create(kept);
+        create(fresh);
+        renameDatabase(live, cut.awayAs);
+        EXPECT_FALSE(serverDatabaseExists(live));
+
+        EXPECT_TRUE(db::DatabaseBackup::repairInterruptedRestore(data->dataSource(), live,
+                                                                 QString::fromLatin1(db::kServerUser),
+                                                                 QString::fromLatin1(db::kServerPassword)));
+        EXPECT_EQ(liveName(), QStringLiteral("改过的名字"));
+        EXPECT_FALSE(serverDatabaseExists(replaced));
+        EXPECT_FALSE(serverDatabaseExists(fresh));
+        EXPECT_EQ(serverDatabaseExists(kept), cut.earlierCopy);
+        cleanUp();
+    }
+    // Nothing to repair: nothing changes.
+    EXPECT_FALSE(db::DatabaseBackup::repairInterruptedRestore(admin, live));
+
+    // After the renames: the restore stood, and the next one first makes the database that one
+    // replaced the safety copy in place of the earlier one.
+    create(kept);
+    create(replaced);
+    {
+        db::Connection session;
+        session.open(data->dataSource(), live);
+        db::DatabaseBackup(session).restore(target);
+    }
+    EXPECT_FALSE(serverDatabaseExists(replaced));
+    EXPECT_NE(liveName(), QStringLiteral("改过的名字"));
+    {
+        db::Connection safety;
+        safety.open(data->dataSource(), kept);
+        EXPECT_EQ(
+            safety.scalar(QStringLiteral("SELECT A0101 FROM A001A001 WHERE A0100 = ?"), {kPerson}).toString(),
+            QStringLiteral("改过的名字"));
+    }
+    cleanUp();
 }
 
 TEST(Backup, server_password_travels_in_the_environment_only)

@@ -7,12 +7,14 @@
 #include "shell/maintenance/Frm_Restore.h"
 #include "shell/maintenance/HzbDataFile.h"
 #include "shell/maintenance/MaintenanceWindows.h"
+#include "startup/ConnectionOpener.h"
 #include "TestDatabase.h"
 #include "TestSupport.h"
 #include "ui/WindowFactories.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -38,22 +40,8 @@ void trigger(QWidget* window, const char* actionName)
     action->trigger();
 }
 
-TEST(BackupRules, default_folder_from_the_database_file)
+TEST(BackupRules, default_file_name)
 {
-    const struct
-    {
-        const char* file;
-        const char* folder;
-    } cases[] = {
-        {"D:/MSSQL/Data/Norvex_Data.MDF", "D:/MSSQL/Backup/"},
-        {"/opt/zcps/Data/Data.mdb", "/opt/zcps/Backup/"},
-        {"C:/Data.mdb", "C:/Backup/"}, // a folder of at most five characters is kept whole
-        {"Norvex_Data.MDF", "Backup/"},
-        {"", "Backup/"}, // a server database: relative to the program folder
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(shell::defaultBackupFolder(QString::fromUtf8(c.file)), QString::fromUtf8(c.folder))
-            << c.file;
     EXPECT_EQ(shell::defaultBackupFileName(QStringLiteral("Norvex"), QStringLiteral("2009-07-21 10:11:12")),
               QStringLiteral("Norvex(2009-07-21).Bak"));
 }
@@ -172,9 +160,7 @@ TEST_P(MaintenanceTest, backup_dialog_opens_with_its_defaults)
     shell::Frm_Backup dialog(m_session);
     static const QRegularExpression time(QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}$"));
     EXPECT_TRUE(time.match(dialog.GetDate()).hasMatch()) << dialog.GetDate().toStdString();
-    const QString expectedFolder = shell::defaultBackupFolder(
-        engine() == db::Engine::Sqlite ? m_session.MainConnection.filePath() : QString());
-    EXPECT_EQ(dialog.Text2->text(), expectedFolder);
+    EXPECT_EQ(dialog.Text2->text(), QStringLiteral("Backup/"));
     EXPECT_FALSE(dialog.Text2->isEnabled());
     EXPECT_EQ(dialog.Text1->text(),
               shell::defaultBackupFileName(engine() == db::Engine::Postgres ? m_db->dbName()
@@ -182,6 +168,25 @@ TEST_P(MaintenanceTest, backup_dialog_opens_with_its_defaults)
                                            dialog.GetDate()));
     EXPECT_TRUE(dialog.Text3->isVisibleTo(&dialog));
     EXPECT_FALSE(dialog.Frame8->isVisibleTo(&dialog));
+}
+
+// On a database file as on a server, a backup with the defaults lands where the restore looks.
+TEST_P(MaintenanceTest, default_backup_folder_is_where_the_restore_looks)
+{
+    shell::Frm_Backup backup(m_session);
+    const QString name = backup.Text1->text();
+    m_ui.expectMessage(Button::Yes);
+    m_ui.expectMessage(Button::Yes);
+    trigger(&backup, "Toolbar1_1");
+    ASSERT_EQ(m_ui.lastMessage().text, QStringLiteral("数据库备份成功！"));
+
+    shell::Frm_Restore restore(m_session);
+    m_ui.expectFile(std::nullopt);
+    trigger(&restore, "Toolbar3_1");
+    const QString restoreFolder = m_ui.callsOf(ScriptedUi::Call::Kind::File).back().file.folder;
+    EXPECT_EQ(QDir(restoreFolder).canonicalPath(),
+              QDir(test::programFolder() + QStringLiteral("/Backup")).canonicalPath());
+    EXPECT_TRUE(QFileInfo::exists(QDir(restoreFolder).filePath(name))) << name.toStdString();
 }
 
 TEST_P(MaintenanceTest, backup_dialog_writes_the_file_after_two_yes)
@@ -324,10 +329,13 @@ TEST_P(MaintenanceTest, restore_dialog_refuses_a_wrong_file_and_stays_open)
 
 TEST_P(MaintenanceTest, restore_dialog_gives_up_while_others_use_the_database)
 {
-    if (engine() != db::Engine::Postgres)
-        GTEST_SKIP() << "a database file has no other sessions to wait for";
     const QString backup = backupThenChange();
+    // A judging client in the middle of a write: on a file it holds the lock, on the server the
+    // session alone keeps the database from being swapped.
     auto judge = m_db->openAnother();
+    judge->begin();
+    judge->execute(QStringLiteral("UPDATE A001A001 SET A0101 = ? WHERE A0100 = ?"),
+                   {QStringLiteral("评委的改动"), kPerson});
     shell::Frm_Restore dialog(m_session);
     m_ui.expectFile(backup);
     trigger(&dialog, "Toolbar3_1");
@@ -336,10 +344,33 @@ TEST_P(MaintenanceTest, restore_dialog_gives_up_while_others_use_the_database)
     trigger(&dialog, "Toolbar4_1");
     EXPECT_EQ(m_ui.lastMessage().text,
               QStringLiteral("数据库恢复失败！\n必须保证当前为单用户方式，数据库没有其他访问。"));
+    EXPECT_EQ(m_ui.lastMessage().title, QStringLiteral("数据库恢复"));
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     ASSERT_TRUE(m_session.MainConnection.isOpen());
     EXPECT_EQ(personName(), QStringLiteral("改过的名字"));
-    EXPECT_TRUE(judge->isOpen());
+    ASSERT_TRUE(judge->isOpen());
+    judge->commit();
+    EXPECT_EQ(personName(), QStringLiteral("评委的改动"));
+}
+
+// A restore cut off between the renames of its swap left no database under the live name.
+TEST_P(MaintenanceTest, login_puts_back_the_database_a_cut_off_restore_renamed_away)
+{
+    if (engine() != db::Engine::Postgres)
+        GTEST_SKIP() << "a database file is written in place, never renamed";
+    renamePerson(QStringLiteral("改过的名字"));
+    m_session.MainConnection.close();
+    const QString replaced = db::DatabaseBackup::replacedDatabase(m_db->dbName());
+    {
+        db::Connection admin;
+        admin.open(m_db->dataSource(), QStringLiteral("postgres"));
+        admin.execute(QStringLiteral("ALTER DATABASE \"%1\" RENAME TO \"%2\"").arg(m_db->dbName(), replaced));
+    }
+    const bool opened = startup::openServerConnection(m_session, 20);
+    test::dropServerDatabase(replaced);
+    ASSERT_TRUE(opened) << m_ui.lastMessage().text.toStdString();
+    EXPECT_TRUE(m_ui.messageTexts().isEmpty());
+    EXPECT_EQ(personName(), QStringLiteral("改过的名字"));
 }
 
 ZCPS_ON_BOTH_ENGINES(MaintenanceTest);
@@ -410,6 +441,27 @@ TEST_P(HzbDataFileTest, wrong_files_are_refused_with_the_reason)
         << m_ui.lastMessage().text.toStdString();
     ASSERT_TRUE(m_session.MainConnection.isOpen());
     EXPECT_FALSE(personName().isEmpty());
+}
+
+TEST_P(HzbDataFileTest, restore_while_another_program_writes_says_so)
+{
+    const QString copy = m_dir.filePath(QStringLiteral("Data.MDB"));
+    db::DatabaseBackup(m_session.MainConnection).backup(copy);
+    auto other = m_db->openAnother();
+    other->begin();
+    other->execute(QStringLiteral("UPDATE A001A001 SET A0101 = ? WHERE A0100 = ?"),
+                   {QStringLiteral("另一程序的改动"), kPerson});
+
+    m_ui.expectFile(copy);
+    m_ui.expectMessage(Button::Ok);
+    shell::HzbDataFile(m_session).restore();
+    EXPECT_EQ(m_ui.lastMessage().text,
+              QStringLiteral("数据库恢复失败！\n必须保证当前为单用户方式，数据库没有其他访问。"));
+    EXPECT_EQ(m_ui.lastMessage().title, QStringLiteral("数据恢复"));
+    EXPECT_EQ(m_ui.lastMessage().icon, Icon::Critical);
+    other->commit();
+    ASSERT_TRUE(m_session.MainConnection.isOpen());
+    EXPECT_EQ(personName(), QStringLiteral("另一程序的改动"));
 }
 
 INSTANTIATE_TEST_SUITE_P(File, HzbDataFileTest, ::testing::Values(db::Engine::Sqlite), test::engineName);

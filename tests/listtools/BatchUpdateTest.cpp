@@ -1,6 +1,7 @@
 #include "db/DbError.h"
 #include "listtools/BatchUpdater.h"
 #include "listtools/Frm_Hzb_UpdateBatch.h"
+#include "LockedBoxKeysCheck.h"
 #include "Refuse.h"
 #include "ScriptedUi.h"
 #include "TestDatabase.h"
@@ -215,6 +216,42 @@ TEST_P(BatchUpdateTest, the_dialog_refuses_a_missing_range_and_reports_a_change)
     empty.show();
     EXPECT_EQ(empty.CmbCollect->count(), 0);
     EXPECT_FALSE(empty.SupBtnUpdate->isEnabled());
+}
+
+TEST_P(BatchUpdateTest, the_dialogs_emptied_box_writes_null_not_empty_text)
+{
+    test::ScriptedUi ui;
+    Frm_Hzb_UpdateBatch dialog(m_session);
+    dialog.pTypeID = QStringLiteral("A001");
+    dialog.pDepCode = QStringLiteral("01");
+    dialog.pDepName = QStringLiteral("第一中学");
+    dialog.show();
+    dialog.CmbItem->setCurrentIndex(dialog.CmbItem->findText(QStringLiteral("姓名")));
+    dialog.CmbItem_Click();
+    // Typed and rubbed out: the box holds an empty text, not a null one.
+    QTest::keyClicks(dialog.Text1, QStringLiteral("x"));
+    QTest::keyClick(dialog.Text1, Qt::Key_Backspace);
+    ASSERT_TRUE(dialog.Text1->text().isEmpty());
+    ASSERT_FALSE(dialog.Text1->text().isNull());
+
+    ui.expectMessage(ui::Button::Yes);
+    dialog.SupBtnUpdate->click();
+    EXPECT_EQ(ui.messageTexts(), (QStringList{QStringLiteral("您要将【姓名】指标设置为【Null(空值)】吗？"),
+                                              QStringLiteral("数据修改完毕！")}));
+    EXPECT_EQ(column("select A0101 from A001A001 order by A0100"),
+              (QStringList{QStringLiteral("<null>"), QStringLiteral("<null>"), QStringLiteral("某人")}));
+}
+
+TEST_P(BatchUpdateTest, a_locked_value_box_discards_typing_but_lets_tab_and_esc_through)
+{
+    test::ScriptedUi ui;
+    Frm_Hzb_UpdateBatch dialog(m_session);
+    dialog.pTypeID = QStringLiteral("A001");
+    dialog.pDepCode = QStringLiteral("01");
+    dialog.show();
+    ASSERT_TRUE(dialog.Text1->isReadOnly()); // the unit field is coded
+    dialog.Text1->setText(QStringLiteral("第一中学"));
+    test::expectLockedBoxKeys(dialog, dialog.Text1);
 }
 
 ZCPS_ON_BOTH_ENGINES(BatchUpdateTest);

@@ -1,6 +1,7 @@
 #include "listtools/Frm_Hmc.h"
 #include "listtools/RosterFiller.h"
 #include "listtools/RosterQuery.h"
+#include "LockedBoxKeysCheck.h"
 #include "report/ReportSheet.h"
 #include "report/ReportWorkbook.h"
 #include "report/SheetTemplateFile.h"
@@ -11,8 +12,10 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTest>
 
 using namespace zcps;
 using namespace zcps::listtools;
@@ -232,6 +235,19 @@ TEST_P(RosterTest, the_window_refuses_an_empty_query_and_reports_each_export)
     ASSERT_EQ(ui.messageTexts().size(), 1);
     EXPECT_NE(ui.messageTexts().front(), QStringLiteral("导出完毕！"));
     EXPECT_EQ(ui.lastMessage().title, QStringLiteral("提示"));
+}
+
+TEST_P(RosterTest, filter_boxes_discard_typing_but_let_tab_and_esc_through)
+{
+    QTemporaryDir dir;
+    test::ScriptedUi ui;
+    Frm_Hmc roster(m_session);
+    roster.pBound = 2; // no statement: the roster stays empty
+    roster.TypeID = QStringLiteral("A002");
+    roster.CellFileName = writeTemplate(dir.path());
+    roster.show();
+    roster.Text2->setText(QStringLiteral("数学"));
+    test::expectLockedBoxKeys(roster, roster.Text2);
 }
 
 ZCPS_ON_BOTH_ENGINES(RosterTest);

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -228,6 +229,23 @@ TEST_P(RosterTest, the_window_refuses_an_empty_query_and_reports_each_export)
     EXPECT_TRUE(QFile::exists(file));
     EXPECT_EQ(ui.callsOf(test::ScriptedUi::Call::Kind::File).back().file.filter,
               QStringLiteral("Excel文件(*.xlsx)|*.xlsx"));
+    ui.clearCalls();
+
+    // A read-only file is kept as it is.
+    ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    const auto contents = [&] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray written = contents();
+    ui.expectFile(file);
+    roster.runCommand(QStringLiteral("Output"));
+    ASSERT_EQ(ui.messageTexts().size(), 1);
+    EXPECT_TRUE(
+        ui.messageTexts().front().endsWith(QStringLiteral("所选文件是只读文件，不能覆盖，请另选文件名！")))
+        << ui.messageTexts().front().toStdString();
+    EXPECT_EQ(contents(), written);
+    EXPECT_FALSE(QFileInfo(file).permissions() & QFile::WriteOwner);
     ui.clearCalls();
 
     ui.expectFile(QDir(dir.path()).filePath(QStringLiteral("no/such/folder/花名册.xlsx")));

@@ -4,6 +4,7 @@
 #include "LockedBoxKeysCheck.h"
 #include "report/ReportSheet.h"
 #include "report/ReportWorkbook.h"
+#include "report/SheetPainter.h"
 #include "report/SheetTemplateFile.h"
 #include "ScriptedUi.h"
 #include "TestDatabase.h"
@@ -13,7 +14,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QScreen>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -203,6 +206,43 @@ TEST_P(RosterTest, fills_placeholders_lists_and_joined_fields_once_per_person)
     EXPECT_EQ(book.rowCount(0), 3);
     EXPECT_EQ(book.text(1, 1, 0), QStringLiteral("Velmora市  参评人员一览表"));
     EXPECT_EQ(book.text(2, 2, 0), QStringLiteral("日期"));
+}
+
+TEST_P(RosterTest, grown_rows_fit_long_texts_whole_as_the_sheet_paints_them)
+{
+    auto& c = m_db->connection();
+    for (int i = 1; i <= 4; ++i) {
+        test::insertRow(c, QStringLiteral("A006A002"),
+                        {{"B0110", QStringLiteral("0101")},
+                         {"A0100", QStringLiteral("M1")},
+                         {"id", 300 + i},
+                         {"OrderID", i},
+                         {"Status", QStringLiteral("1000000000")},
+                         {"C0601", QStringLiteral("2021-05-0%1").arg(i)},
+                         {"C0602", QStringLiteral("市级优质课一等奖观摩课")}});
+    }
+    // A contact's numbers with nowhere to break between words.
+    c.execute(
+        QStringLiteral("update sr_Py_Department set LinkMan='053612345678138123456789' where Code='0101'"));
+    QTemporaryDir dir;
+    report::ReportWorkbook book;
+    RosterFiller filler(c, book);
+    ASSERT_EQ(filler.PrepareRosterSheet(writeTemplate(dir.path())), 1);
+    for (const int narrow : {3, 5})
+        book.sheet(0)->setColumnWidth(narrow, 60);
+    filler.FillRoster(query(1, "A002", "01").persons(), RosterHeader{1, {}, {}, QDate(2026, 3, 4)});
+
+    const report::ReportSheet& sheet = *book.sheet(0);
+    const double scale = QGuiApplication::primaryScreen()->logicalDotsPerInchY() / 72.0;
+    const report::SheetPainter painter(sheet, scale);
+    ASSERT_EQ(book.text(5, 3, 0), QStringLiteral("053612345678138123456789"));
+    EXPECT_GT(painter.textHeight(*sheet.cell(5, 3), sheet.columnWidth(5) * scale) / scale, 20.0);
+    for (int row = 3; row <= 4; ++row) {
+        for (int col = 1; col < sheet.columnCount(); ++col) {
+            const double needed = painter.textHeight(*sheet.cell(col, row), sheet.columnWidth(col) * scale);
+            EXPECT_LE(needed / scale, sheet.rowHeight(row)) << "column " << col << ", row " << row;
+        }
+    }
 }
 
 TEST_P(RosterTest, the_window_refuses_an_empty_query_and_reports_each_export)

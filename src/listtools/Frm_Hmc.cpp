@@ -2,6 +2,7 @@
 
 #include "app/Session.h"
 #include "lists/MeritOrderClause.h"
+#include "listtools/LockedBoxKeys.h"
 #include "listtools/RosterFiller.h"
 #include "report/ReportError.h"
 #include "report/ReportSheetView.h"
@@ -248,6 +249,8 @@ bool Frm_Hmc::eventFilter(QObject* watched, QEvent* event)
         }
         if (event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
+            if (passesLockedBox(key))
+                return false;
             if (key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace)
                 clearFilter(box);
             else if (box == Text2 && key->text() == QStringLiteral("+") && !Text2->text().isEmpty())

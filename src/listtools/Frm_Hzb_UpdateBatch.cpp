@@ -1,6 +1,7 @@
 #include "listtools/Frm_Hzb_UpdateBatch.h"
 
 #include "app/Session.h"
+#include "listtools/LockedBoxKeys.h"
 #include "startup/Frm_CodeView.h"
 #include "ui/Ui.h"
 
@@ -175,7 +176,10 @@ bool Frm_Hzb_UpdateBatch::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         if (event->type() == QEvent::KeyPress && Text1->isReadOnly()) {
-            if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Backspace) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (passesLockedBox(key))
+                return false;
+            if (key->key() == Qt::Key_Backspace) {
                 Text1->clear();
                 UpdateValue.clear();
             }

@@ -218,12 +218,12 @@ void Frm_QueryItem::InitSchemeEditor()
 {
     TDBGrid->setMaxRows(1);
     TDBGrid->clearAll();
-    if (UState != QLatin1String("2"))
+    // A new scheme has no id until its first save; it then reloads like an edited one.
+    if (UMainID.isEmpty())
         return;
-    QuerySchemeStore store(m_session.MainConnection);
-    if (const auto head = store.head(UMainID))
-        txtExpression->setText(head->LogicExpress);
-    const QList<ConditionRow> rows = store.rows(UMainID);
+    m_stored = QuerySchemeStore(m_session.MainConnection).state(UMainID);
+    txtExpression->setText(m_stored.head ? m_stored.head->LogicExpress : QString());
+    const QList<ConditionRow>& rows = m_stored.rows;
     TDBGrid->setMaxRows(int(rows.size()) + 1);
     for (int i = 0; i < rows.size(); ++i)
         fillRow(i + 1, rows.at(i));
@@ -630,13 +630,23 @@ void Frm_QueryItem::SupBtnSave_Click()
     QList<ConditionRow> rows = conditionRows();
     for (int i = 0; i < rows.size(); ++i)
         rows[i].SQLCondition = m_rowConditions.at(i).text;
+    QString saved;
     try {
-        UMainID = QuerySchemeStore(m_session.MainConnection).save(head, rows);
+        saved = QuerySchemeStore(m_session.MainConnection).save(head, rows, &m_stored);
     } catch (const db::DbError& error) {
         ui::message(ui::errorNumberAndText(error.code(), error.text()), QStringLiteral("保存方案错误"),
                     ui::Icon::Critical);
         return;
     }
+    if (saved.isEmpty()) {
+        // Another office changed the scheme since it was loaded here: show theirs rather than
+        // overwrite it.
+        ui::message(QStringLiteral("查询方案已被其他用户修改，本次修改未保存！"),
+                    QStringLiteral("保存方案错误"), ui::Icon::Critical);
+        InitSchemeEditor();
+        return;
+    }
+    UMainID = saved;
     m_savedName = name;
     ui::message(QStringLiteral("保存完毕！"), QStringLiteral("保存方案"), ui::Icon::Information);
 }

@@ -4,6 +4,7 @@
 #include "listtools/query/ConditionRow.h"
 #include "listtools/query/FieldCatalog.h"
 #include "listtools/query/QueryLanguage.h"
+#include "listtools/QuerySchemeStore.h"
 
 #include <optional>
 #include <QDialog>
@@ -121,6 +122,7 @@ private:
     void setText(int col, int row, const QString& text);
 
     Session& m_session;
+    SchemeState m_stored; // the scheme as read or last saved here: a save goes only over that
     FieldCatalog m_catalog;
     QString LogicExpression;
     RowConditions m_rowConditions;

@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QScopeGuard>
 #include <QShowEvent>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -192,7 +193,13 @@ void Frm_QueryMain::edit()
 
 bool Frm_QueryMain::runEditor(Frm_QueryItem& editor)
 {
-    ui::runDialog(editor);
+    {
+        // The list steps aside while the editor is open. Only the window is hidden: the list's
+        // own modal display goes on, so that it can come back or close afterwards.
+        QWidget::setVisible(false);
+        const auto showAgain = qScopeGuard([this] { QWidget::setVisible(true); });
+        ui::runDialog(editor);
+    }
     if (!editor.executedQuery())
         return false;
     UCurState = QStringLiteral("Exec");

@@ -307,6 +307,7 @@ bool Frm_ZCPS_TJMain::openTemplate()
     report::ReportWorkbook& book = Cell1->workbook();
     const int opened = book.open(
         report::SheetTemplateFile::templatePath(programPath(QStringLiteral("Cell/cell%1.cll").arg(TableID))));
+    m_templateResult = opened;
     if (opened < 0) {
         book.clear();
         m_area.reset();
@@ -335,6 +336,13 @@ void Frm_ZCPS_TJMain::applyViewToggles()
 
 const StatisticsArea& Frm_ZCPS_TJMain::requireArea() const
 {
+    // Without its template a table has nothing to count into: that is what the user must fix.
+    if (m_templateResult < 0)
+        throw report::ReportError(
+            QString::number(m_templateResult),
+            m_templateResult == report::ReportWorkbook::kMissing
+                ? QStringLiteral("缺少“统计报表”模板文件（统计表%1），不能统计或保存！").arg(TableID)
+                : QStringLiteral("“统计报表”模板文件（统计表%1）无法打开，不能统计或保存！").arg(TableID));
     if (!m_area)
         throw db::DbError(QStringLiteral("3021"),
                           QStringLiteral("统计表%1没有数据区（BB_TableList），不能统计或保存。").arg(TableID),

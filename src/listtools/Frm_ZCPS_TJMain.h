@@ -90,6 +90,7 @@ private:
     QString m_unitCode;
     QString m_unitName;
     std::optional<StatisticsArea> m_area;
+    int m_templateResult = 0; // the last template opening: negative when it failed
     bool m_activated = false;
     // Set when the user came back from outside the program: the next activation shows the chooser
     // again. Our own boxes and the chooser closing never do, so a window left without a table

@@ -29,6 +29,12 @@ bool isIdClash(const db::DbError& error)
     return codes.contains(error.code());
 }
 
+// The scheme rows' texts are text, never Null: a cell left empty is stored as empty text.
+QString text(const QString& value)
+{
+    return value.isNull() ? QStringLiteral("") : value;
+}
+
 } // namespace
 
 QList<SchemeHead> QuerySchemeStore::list(const QString& typeId)
@@ -76,6 +82,11 @@ QList<ConditionRow> QuerySchemeStore::rows(const QString& mainId)
     return rows;
 }
 
+SchemeState QuerySchemeStore::state(const QString& mainId)
+{
+    return {head(mainId), rows(mainId)};
+}
+
 QString QuerySchemeStore::nextMainId()
 {
     qint64 highest = 0;
@@ -95,16 +106,24 @@ void QuerySchemeStore::step(const QString& name) const
         m_stepHook(name);
 }
 
-QString QuerySchemeStore::save(SchemeHead head, const QList<ConditionRow>& rows)
+QString QuerySchemeStore::save(SchemeHead head, const QList<ConditionRow>& rows, SchemeState* loaded)
 {
     const bool isNew = head.MainId.isEmpty();
     head.Cr_Date = QDateTime::currentDateTime().toString(Qt::ISODate);
     for (int attempt = 1;; ++attempt) {
         try {
-            db::Transaction transaction(m_connection);
+            // Saves over an existing scheme take turns, so that what is compared below stays true
+            // until this one commits.
+            std::optional<db::Transaction> transaction;
+            if (isNew)
+                transaction.emplace(m_connection);
+            else
+                transaction.emplace(m_connection, QStringLiteral("Cx_Main"));
             if (isNew)
                 head.MainId = nextMainId();
             step(QStringLiteral("allocated"));
+            if (!isNew && loaded && state(head.MainId) != *loaded)
+                return {};
             // A new id has nothing to replace; deleting under it would remove a scheme that another
             // client saved under the same id meanwhile, where the insert must clash instead.
             if (!isNew) {
@@ -121,12 +140,18 @@ QString QuerySchemeStore::save(SchemeHead head, const QList<ConditionRow>& rows)
                     .arg(kRowColumns);
             for (int i = 0; i < rows.size(); ++i) {
                 const ConditionRow& r = rows.at(i);
-                m_connection.execute(insertRow, {head.MainId, i + 1, r.TableName, r.FieldName, r.fieldDes,
-                                                 r.Operation, r.ViewValue, r.FieldValue, r.FieldCode,
-                                                 r.FieldType, head.TypeID, r.SQLCondition});
+                m_connection.execute(insertRow, {head.MainId, i + 1, text(r.TableName), text(r.FieldName),
+                                                 text(r.fieldDes), text(r.Operation), text(r.ViewValue),
+                                                 text(r.FieldValue), text(r.FieldCode), text(r.FieldType),
+                                                 head.TypeID, r.SQLCondition});
             }
             step(QStringLiteral("written"));
-            transaction.commit();
+            std::optional<SchemeState> saved;
+            if (loaded)
+                saved = state(head.MainId);
+            transaction->commit();
+            if (loaded)
+                *loaded = std::move(*saved);
             return head.MainId;
         } catch (const db::DbError& error) {
             if (!isNew || attempt >= 5 || !isIdClash(error))

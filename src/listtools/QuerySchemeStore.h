@@ -24,6 +24,17 @@ struct SchemeHead
     QString LogicExpress;
     QString Cr_Date; // ISO date and time of the last save
     QString Cr_User;
+
+    friend bool operator==(const SchemeHead&, const SchemeHead&) = default;
+};
+
+// A scheme as it stands in the database: its head (none when there is no such scheme) and rows.
+struct SchemeState
+{
+    std::optional<SchemeHead> head;
+    QList<ConditionRow> rows;
+
+    friend bool operator==(const SchemeState&, const SchemeState&) = default;
 };
 
 // Reads and writes the saved query schemes (Cx_Main and their rows in Cx_Item). Changes run in one
@@ -38,12 +49,17 @@ public:
     [[nodiscard]] std::optional<SchemeHead> head(const QString& mainId);
     // The scheme's rows in id order, Null read as empty text.
     [[nodiscard]] QList<ConditionRow> rows(const QString& mainId);
+    [[nodiscard]] SchemeState state(const QString& mainId);
 
     // Replaces the scheme's head and rows (Cr_Date is now; row ids 1, 2, ... and MainId are set
-    // here). An empty head.MainId makes a new scheme: its id is allocated inside the transaction,
-    // the numeric maximum plus one, and taken again when another client took it first. Returns
-    // the id saved under.
-    QString save(SchemeHead head, const QList<ConditionRow>& rows);
+    // here; texts never filled are stored as empty text). An empty head.MainId makes a new scheme:
+    // its id is allocated inside the transaction, the numeric maximum plus one, and taken again
+    // when another client took it first. Returns the id saved under.
+    // With `loaded` (the scheme as this editor read it or last saved it) an existing scheme is
+    // replaced only while it is still exactly that: when another office saved or deleted it
+    // meanwhile nothing is written and the result is empty. On success `loaded` becomes the
+    // scheme as saved.
+    QString save(SchemeHead head, const QList<ConditionRow>& rows, SchemeState* loaded = nullptr);
     // Deletes the head row and every row of the scheme together.
     void remove(const QString& mainId);
 

@@ -4,8 +4,10 @@
 #include "db/Dates.h"
 #include "report/ReportSheet.h"
 #include "report/ReportWorkbook.h"
+#include "report/SheetPainter.h"
 
-#include <cmath>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSqlQuery>
 
 namespace zcps::listtools {
@@ -15,7 +17,7 @@ constexpr int kCentred = report::align::Centre | report::align::Middle;
 constexpr int kLeftMiddle = report::align::Left | report::align::Middle;
 constexpr int kLeftTop = report::align::Left | report::align::Top;
 const QString kLineEnd = QStringLiteral("\r\n");
-constexpr double kLineHeight = 13; // points per line of the roster's 9-point text
+constexpr double kRowPadding = 4; // points of room around a grown row's text
 
 QString cellValue(const QSqlRecord& person, const QString& column)
 {
@@ -26,18 +28,12 @@ QString cellValue(const QSqlRecord& person, const QString& column)
     return value.isNull() ? QString() : value.toString().trimmed();
 }
 
-// The lines a text takes in a column of the given width (points), wrapped at the 9-point size.
-int shownLines(const QString& text, double width)
+// Points to the screen's pixels: rows are sized for the screen, where the roster is read; paper
+// has finer units and needs no more.
+double screenScale()
 {
-    int lines = 0;
-    for (const QString& line : text.split(kLineEnd)) {
-        double needed = 4;
-        for (const QChar ch : line)
-            needed += ch.unicode() < 0x2E80 ? 5.5 : 9.5; // Latin and digits, or CJK
-
-        lines += std::max(1, int(std::ceil(needed / std::max(width, 1.0))));
-    }
-    return text.endsWith(kLineEnd) ? lines - 1 : lines;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return (screen ? screen->logicalDotsPerInchY() : 96.0) / 72.0;
 }
 
 bool isContactName(const QString& annotation)
@@ -218,6 +214,8 @@ QStringList RosterFiller::FillRoster(const db::BoundQuery& persons, const Roster
         m_a007 = annotations.contains(QStringLiteral("A007"))
                      ? loadLines(QStringLiteral("A007A002"), QStringLiteral("C07"))
                      : QHash<QString, QString>();
+        const double scale = screenScale();
+        const report::SheetPainter painter(*m_workbook.sheet(0), scale); // for the texts' heights
         const int total = int(rows.size());
         if (progress)
             progress(0, total);
@@ -225,18 +223,22 @@ QStringList RosterFiller::FillRoster(const db::BoundQuery& persons, const Roster
             const int row = m_workbook.rowCount(0);
             m_workbook.insertRows(row, 1, 0);
             m_workbook.paste(1, row, 0);
-            const report::ReportSheet& sheet = *m_workbook.sheet(0);
-            int lines = 1;
             for (int col = 1; col <= lastColumn; ++col) {
                 m_workbook.setAlignment(col, row, 0, kCentred);
                 const QString& annotation = annotations.at(col - 1);
-                if (annotation.isEmpty())
-                    continue;
-                fillCell(col, row, annotation, rows[size_t(i)], i + 1);
-                lines = std::max(lines, shownLines(m_workbook.text(col, row, 0), sheet.columnWidth(col)));
+                if (!annotation.isEmpty())
+                    fillCell(col, row, annotation, rows[size_t(i)], i + 1);
             }
-            // The template row's height, grown so that every line of a list shows.
-            m_workbook.sheet(0)->setRowHeight(row, std::max(rowHeight, lines * kLineHeight));
+            // The template row's height, grown so that every cell's text shows whole as the sheet
+            // paints it.
+            report::ReportSheet& sheet = *m_workbook.sheet(0);
+            double needed = rowHeight;
+            for (int col = 1; col <= lastColumn; ++col) {
+                const double text = painter.textHeight(*sheet.cell(col, row), sheet.columnWidth(col) * scale);
+                if (text > 0)
+                    needed = std::max(needed, text / scale + kRowPadding);
+            }
+            sheet.setRowHeight(row, needed);
             if (progress)
                 progress(i + 1, total);
         }

@@ -1,6 +1,9 @@
 #include "db/DbError.h"
 #include "listtools/BatchUpdater.h"
+#include "listtools/FieldCatalogLoader.h"
 #include "listtools/Frm_Hzb_UpdateBatch.h"
+#include "listtools/query/QueryLanguage.h"
+#include "LockedBoxKeysCheck.h"
 #include "Refuse.h"
 #include "ScriptedUi.h"
 #include "TestDatabase.h"
@@ -221,6 +224,78 @@ TEST_P(BatchUpdateTest, the_dialog_refuses_a_missing_range_and_reports_a_change)
     empty.show();
     EXPECT_EQ(empty.CmbCollect->count(), 0);
     EXPECT_FALSE(empty.SupBtnUpdate->isEnabled());
+}
+
+TEST_P(BatchUpdateTest, a_scheme_query_at_the_size_limits_runs_inside_the_update_on_both_engines)
+{
+    auto row = [](const char* op, const char* value) {
+        ConditionRow r;
+        r.TableName = QStringLiteral("A001A001");
+        r.FieldName = QStringLiteral("A0101");
+        r.FieldType = QStringLiteral("VARCHAR");
+        r.Operation = QString::fromLatin1(op);
+        r.ViewValue = QString::fromUtf8(value);
+        return r;
+    };
+    // Ten parentheses inside each other, and 300 row references in all.
+    const QString expression = QStringLiteral("1+!(").repeated(10) + QLatin1Char('2') +
+                               QStringLiteral(")").repeated(10) + QStringLiteral("+1").repeated(300 - 11);
+    const CompiledScheme compiled =
+        compileScheme({row("=", "某人"), row("Is Null", "")}, expression,
+                      loadFieldCatalog(m_db->connection(), QStringLiteral("A001")));
+    ASSERT_TRUE(compiled.ok()) << compiled.failure->message.toStdString();
+
+    BatchUpdater query(m_db->connection(), 2, QStringLiteral("A001"), {}, compiled.composed.query);
+    query.update(set("A001"), named("A0101"), QStringLiteral("新名"), true);
+    EXPECT_EQ(column("select A0101 from A001A001 order by A0100"), (QStringList{"新名", "新名", "新名"}));
+    // One level of wrapping more, as a list's query page may add, still runs.
+    const QString twice = QStringLiteral("select count(*) from A001A001 where A0100 in (select A0100 from "
+                                         "A001A001 where A0100 in (%1))")
+                              .arg(compiled.composed.query.sql);
+    EXPECT_EQ(m_db->connection().scalar(twice, compiled.composed.query.values).toInt(), 0);
+
+    const CompiledScheme longer =
+        compileScheme({row("=", "某人"), row("Is Null", "")}, expression + QStringLiteral("+2"),
+                      loadFieldCatalog(m_db->connection(), QStringLiteral("A001")));
+    ASSERT_FALSE(longer.ok());
+    EXPECT_EQ(longer.failure->message,
+              QStringLiteral("表达式过长：最多可以引用300个条件，现有301个，请简化表达式！"));
+}
+
+TEST_P(BatchUpdateTest, the_dialogs_emptied_box_writes_null_not_empty_text)
+{
+    test::ScriptedUi ui;
+    Frm_Hzb_UpdateBatch dialog(m_session);
+    dialog.pTypeID = QStringLiteral("A001");
+    dialog.pDepCode = QStringLiteral("01");
+    dialog.pDepName = QStringLiteral("第一中学");
+    dialog.show();
+    dialog.CmbItem->setCurrentIndex(dialog.CmbItem->findText(QStringLiteral("姓名")));
+    dialog.CmbItem_Click();
+    // Typed and rubbed out: the box holds an empty text, not a null one.
+    QTest::keyClicks(dialog.Text1, QStringLiteral("x"));
+    QTest::keyClick(dialog.Text1, Qt::Key_Backspace);
+    ASSERT_TRUE(dialog.Text1->text().isEmpty());
+    ASSERT_FALSE(dialog.Text1->text().isNull());
+
+    ui.expectMessage(ui::Button::Yes);
+    dialog.SupBtnUpdate->click();
+    EXPECT_EQ(ui.messageTexts(), (QStringList{QStringLiteral("您要将【姓名】指标设置为【Null(空值)】吗？"),
+                                              QStringLiteral("数据修改完毕！")}));
+    EXPECT_EQ(column("select A0101 from A001A001 order by A0100"),
+              (QStringList{QStringLiteral("<null>"), QStringLiteral("<null>"), QStringLiteral("某人")}));
+}
+
+TEST_P(BatchUpdateTest, a_locked_value_box_discards_typing_but_lets_tab_and_esc_through)
+{
+    test::ScriptedUi ui;
+    Frm_Hzb_UpdateBatch dialog(m_session);
+    dialog.pTypeID = QStringLiteral("A001");
+    dialog.pDepCode = QStringLiteral("01");
+    dialog.show();
+    ASSERT_TRUE(dialog.Text1->isReadOnly()); // the unit field is coded
+    dialog.Text1->setText(QStringLiteral("第一中学"));
+    test::expectLockedBoxKeys(dialog, dialog.Text1);
 }
 
 ZCPS_ON_BOTH_ENGINES(BatchUpdateTest);

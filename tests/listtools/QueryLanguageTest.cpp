@@ -100,6 +100,46 @@ TEST(CheckLogicExpression, refuses_with_the_message_and_position_of_the_first_fa
     }
 }
 
+TEST(CheckLogicExpression, refuses_conditions_too_long_or_too_deeply_nested_for_either_engine)
+{
+    // "1+2+1+2...": n row references.
+    const auto terms = [](int n) {
+        QStringList parts;
+        for (int i = 0; i < n; ++i)
+            parts << QString::number(i % 2 + 1);
+        return parts.join(QLatin1Char('+'));
+    };
+    // "1+!(1+!(...2))": n parentheses inside each other.
+    const auto nested = [](int n) -> QString {
+        return QStringLiteral("1+!(").repeated(n) + QLatin1Char('2') + QStringLiteral(")").repeated(n);
+    };
+    const struct
+    {
+        QString expression;
+        QString message; // empty: passes
+    } cases[] = {
+        {terms(300), {}},
+        {terms(301), QStringLiteral("表达式过长：最多可以引用300个条件，现有301个，请简化表达式！")},
+        {nested(10), {}},
+        {nested(11), QStringLiteral("表达式中的括号嵌套过深：最多10层，现有11层，请简化表达式！")},
+        {QStringLiteral("(").repeated(11) + QLatin1Char('1') + QStringLiteral(")").repeated(11),
+         QStringLiteral("表达式中的括号嵌套过深：最多10层，现有11层，请简化表达式！")},
+        {QStringLiteral("(1)+").repeated(30) + QLatin1Char('1'), {}}, // many groups, none inside another
+    };
+    for (const auto& c : cases) {
+        QString expression = c.expression;
+        SCOPED_TRACE(expression.left(40).toStdString());
+        const auto failure = CheckLogicExpression(expression, 2);
+        if (c.message.isEmpty()) {
+            EXPECT_FALSE(failure.has_value()) << failure->message.toStdString();
+        } else {
+            ASSERT_TRUE(failure.has_value());
+            EXPECT_EQ(failure->message, c.message);
+            EXPECT_EQ(failure->title, QStringLiteral("表达式校验"));
+        }
+    }
+}
+
 TEST(ComposeQuerySql, gives_the_worked_example_exactly_and_binds_its_values)
 {
     const QList<ConditionRow> rows{row("A001A001", "A0107", "VARCHAR", "=", QStringLiteral("男"), "1", "AX"),

@@ -91,6 +91,62 @@ TEST_P(QuerySchemeStoreTest, saving_twice_keeps_one_scheme_under_its_first_id)
     EXPECT_EQ(read.at(1).FieldValue, QString()); // Null reads as empty text
 }
 
+TEST_P(QuerySchemeStoreTest, rows_store_cells_never_filled_as_empty_text)
+{
+    QuerySchemeStore store(connection());
+    QList<ConditionRow> uncoded = rows(2); // no code set: FieldValue and FieldCode never filled
+    uncoded[1].fieldDes = QString();
+    ASSERT_TRUE(uncoded.at(0).FieldValue.isNull() && uncoded.at(0).FieldCode.isNull());
+    const QString id = store.save(head("甲"), uncoded);
+    for (const char* column : {"FieldValue", "FieldCode", "fieldDes"}) {
+        const QString where =
+            QStringLiteral(" FROM Cx_Item WHERE MainId=? AND %1").arg(QLatin1String(column));
+        EXPECT_EQ(connection()
+                      .scalar(QStringLiteral("SELECT count(*)") + where + QStringLiteral(" IS NULL"), {id})
+                      .toInt(),
+                  0)
+            << column;
+    }
+    EXPECT_EQ(connection()
+                  .scalar(QStringLiteral("SELECT count(*) FROM Cx_Item WHERE MainId=? AND FieldValue='' "
+                                         "AND FieldCode=''"),
+                          {id})
+                  .toInt(),
+              2);
+}
+
+TEST_P(QuerySchemeStoreTest, a_save_over_another_offices_change_is_refused_and_writes_nothing)
+{
+    auto other = m_db->openAnother();
+    QuerySchemeStore here(connection());
+    QuerySchemeStore there(*other);
+    SchemeState mine;
+    SchemeHead h = head("甲");
+    h.MainId = here.save(h, rows(2), &mine);
+    ASSERT_EQ(mine, here.state(h.MainId));
+    // Saving again over one's own save goes on.
+    h.Name = QStringLiteral("甲二");
+    ASSERT_EQ(here.save(h, rows(3), &mine), h.MainId);
+
+    SchemeState theirs = there.state(h.MainId);
+    SchemeHead changed = h;
+    changed.Name = QStringLiteral("乙");
+    ASSERT_EQ(there.save(changed, rows(1), &theirs), h.MainId);
+
+    h.Name = QStringLiteral("甲三");
+    const SchemeState before = mine;
+    EXPECT_EQ(here.save(h, rows(4), &mine), QString());
+    EXPECT_EQ(mine, before);
+    EXPECT_EQ(here.head(h.MainId)->Name, QStringLiteral("乙"));
+    EXPECT_EQ(here.rows(h.MainId).size(), 1);
+
+    // Deleted by the other office: the stale save does not bring it back.
+    there.remove(h.MainId);
+    EXPECT_EQ(here.save(h, rows(4), &mine), QString());
+    EXPECT_EQ(count("Cx_Main"), 0);
+    EXPECT_EQ(count("Cx_Item"), 0);
+}
+
 TEST_P(QuerySchemeStoreTest, new_ids_follow_the_numeric_maximum_of_every_type)
 {
     QuerySchemeStore store(connection());

@@ -2,6 +2,7 @@
 #include "listtools/Frm_QueryItem.h"
 #include "listtools/Frm_QueryMain.h"
 #include "listtools/QuerySchemes.h"
+#include "listtools/QuerySchemeStore.h"
 #include "ScriptedUi.h"
 #include "TestDatabase.h"
 #include "TestSupport.h"
@@ -154,6 +155,7 @@ TEST_P(QuerySchemeWindowsTest, create_builds_rows_saves_once_and_the_list_comes_
         auto& list = dynamic_cast<Frm_QueryMain&>(d);
         ui.expectDialog([&](QDialog& e) {
             auto& editor = dynamic_cast<Frm_QueryItem&>(e);
+            EXPECT_FALSE(list.isVisible()); // the list steps aside while the editor is open
             EXPECT_EQ(editor.windowTitle(), QStringLiteral("查询方案"));
             EXPECT_TRUE(editor.TDBGrid->isColumnHidden(Frm_QueryItem::ColTableName));
             pickField(editor, 1, "A001A001:A0101");
@@ -198,6 +200,7 @@ TEST_P(QuerySchemeWindowsTest, create_builds_rows_saves_once_and_the_list_comes_
             return QDialog::Rejected;
         });
         list.runCommand(QStringLiteral("Create"));
+        EXPECT_TRUE(list.isVisible());
         EXPECT_EQ(list.UCurState, QStringLiteral("Create"));
         EXPECT_EQ(names(list),
                   (QStringList{QStringLiteral("女教师年度考核优秀"), QStringLiteral("刘姓优秀")}));
@@ -229,6 +232,7 @@ TEST_P(QuerySchemeWindowsTest, edit_keeps_the_id_and_its_query_runs_under_the_sc
         select(list, "0001");
         ui.expectDialog([&](QDialog& e) {
             auto& editor = dynamic_cast<Frm_QueryItem&>(e);
+            EXPECT_FALSE(list.isVisible());
             EXPECT_EQ(editor.txtExpression->text(), QStringLiteral("1*2"));
             EXPECT_EQ(editor.rowCount(), 2);
             EXPECT_EQ(editor.TDBGrid->text(Frm_QueryItem::ColViewValue, 2), QStringLiteral("优秀"));
@@ -286,6 +290,39 @@ TEST_P(QuerySchemeWindowsTest, an_edit_returning_without_running_closes_the_list
     });
     openQuerySchemes(m_session, QStringLiteral("A001"),
                      [](const QString&, const db::BoundQuery&) { ADD_FAILURE(); });
+}
+
+TEST_P(QuerySchemeWindowsTest, a_save_over_another_offices_change_is_refused_and_shows_theirs)
+{
+    Frm_QueryItem editor(m_session);
+    editor.UState = QStringLiteral("2");
+    editor.UMainID = QStringLiteral("0001");
+    editor.UTypeid = QStringLiteral("A001");
+    editor.Form_Load();
+    ASSERT_EQ(editor.rowCount(), 2);
+
+    // Meanwhile another office keeps only the first row of the scheme.
+    auto other = m_db->openAnother();
+    QuerySchemeStore there(*other);
+    SchemeHead theirs = *there.head(QStringLiteral("0001"));
+    theirs.LogicExpress = QStringLiteral("1");
+    there.save(theirs, there.rows(QStringLiteral("0001")).mid(0, 1));
+
+    ScriptedUi ui;
+    editor.txtExpression->setText(QStringLiteral("1+2"));
+    ui.expectInput(QStringLiteral("我的方案"));
+    editor.SupBtnSave->click();
+    EXPECT_EQ(ui.lastMessage().text, QStringLiteral("查询方案已被其他用户修改，本次修改未保存！"));
+    EXPECT_EQ(ui.lastMessage().icon, ui::Icon::Critical);
+    EXPECT_EQ(there.head(QStringLiteral("0001"))->Name, QStringLiteral("女教师年度考核优秀"));
+    EXPECT_EQ(there.rows(QStringLiteral("0001")).size(), 1);
+    // The editor now shows their scheme, and saving that goes through.
+    EXPECT_EQ(editor.txtExpression->text(), QStringLiteral("1"));
+    EXPECT_EQ(editor.rowCount(), 1);
+    ui.expectInput(QStringLiteral("我的方案"));
+    editor.SupBtnSave->click();
+    EXPECT_EQ(ui.lastMessage().text, QStringLiteral("保存完毕！"));
+    EXPECT_EQ(there.head(QStringLiteral("0001"))->Name, QStringLiteral("我的方案"));
 }
 
 TEST_P(QuerySchemeWindowsTest, dates_are_checked_when_stored_and_again_when_composed)

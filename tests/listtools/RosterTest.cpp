@@ -1,8 +1,10 @@
 #include "listtools/Frm_Hmc.h"
 #include "listtools/RosterFiller.h"
 #include "listtools/RosterQuery.h"
+#include "LockedBoxKeysCheck.h"
 #include "report/ReportSheet.h"
 #include "report/ReportWorkbook.h"
+#include "report/SheetPainter.h"
 #include "report/SheetTemplateFile.h"
 #include "ScriptedUi.h"
 #include "TestDatabase.h"
@@ -11,8 +13,13 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QScreen>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTest>
 
 using namespace zcps;
 using namespace zcps::listtools;
@@ -201,6 +208,43 @@ TEST_P(RosterTest, fills_placeholders_lists_and_joined_fields_once_per_person)
     EXPECT_EQ(book.text(2, 2, 0), QStringLiteral("日期"));
 }
 
+TEST_P(RosterTest, grown_rows_fit_long_texts_whole_as_the_sheet_paints_them)
+{
+    auto& c = m_db->connection();
+    for (int i = 1; i <= 4; ++i) {
+        test::insertRow(c, QStringLiteral("A006A002"),
+                        {{"B0110", QStringLiteral("0101")},
+                         {"A0100", QStringLiteral("M1")},
+                         {"id", 300 + i},
+                         {"OrderID", i},
+                         {"Status", QStringLiteral("1000000000")},
+                         {"C0601", QStringLiteral("2021-05-0%1").arg(i)},
+                         {"C0602", QStringLiteral("市级优质课一等奖观摩课")}});
+    }
+    // A contact's numbers with nowhere to break between words.
+    c.execute(
+        QStringLiteral("update sr_Py_Department set LinkMan='053612345678138123456789' where Code='0101'"));
+    QTemporaryDir dir;
+    report::ReportWorkbook book;
+    RosterFiller filler(c, book);
+    ASSERT_EQ(filler.PrepareRosterSheet(writeTemplate(dir.path())), 1);
+    for (const int narrow : {3, 5})
+        book.sheet(0)->setColumnWidth(narrow, 60);
+    filler.FillRoster(query(1, "A002", "01").persons(), RosterHeader{1, {}, {}, QDate(2026, 3, 4)});
+
+    const report::ReportSheet& sheet = *book.sheet(0);
+    const double scale = QGuiApplication::primaryScreen()->logicalDotsPerInchY() / 72.0;
+    const report::SheetPainter painter(sheet, scale);
+    ASSERT_EQ(book.text(5, 3, 0), QStringLiteral("053612345678138123456789"));
+    EXPECT_GT(painter.textHeight(*sheet.cell(5, 3), sheet.columnWidth(5) * scale) / scale, 20.0);
+    for (int row = 3; row <= 4; ++row) {
+        for (int col = 1; col < sheet.columnCount(); ++col) {
+            const double needed = painter.textHeight(*sheet.cell(col, row), sheet.columnWidth(col) * scale);
+            EXPECT_LE(needed / scale, sheet.rowHeight(row)) << "column " << col << ", row " << row;
+        }
+    }
+}
+
 TEST_P(RosterTest, the_window_refuses_an_empty_query_and_reports_each_export)
 {
     QTemporaryDir dir;
@@ -227,11 +271,41 @@ TEST_P(RosterTest, the_window_refuses_an_empty_query_and_reports_each_export)
               QStringLiteral("Excel文件(*.xlsx)|*.xlsx"));
     ui.clearCalls();
 
+    // A read-only file is kept as it is.
+    ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    const auto contents = [&] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray written = contents();
+    ui.expectFile(file);
+    roster.runCommand(QStringLiteral("Output"));
+    ASSERT_EQ(ui.messageTexts().size(), 1);
+    EXPECT_TRUE(
+        ui.messageTexts().front().endsWith(QStringLiteral("所选文件是只读文件，不能覆盖，请另选文件名！")))
+        << ui.messageTexts().front().toStdString();
+    EXPECT_EQ(contents(), written);
+    EXPECT_FALSE(QFileInfo(file).permissions() & QFile::WriteOwner);
+    ui.clearCalls();
+
     ui.expectFile(QDir(dir.path()).filePath(QStringLiteral("no/such/folder/花名册.xlsx")));
     roster.runCommand(QStringLiteral("Output"));
     ASSERT_EQ(ui.messageTexts().size(), 1);
     EXPECT_NE(ui.messageTexts().front(), QStringLiteral("导出完毕！"));
     EXPECT_EQ(ui.lastMessage().title, QStringLiteral("提示"));
+}
+
+TEST_P(RosterTest, filter_boxes_discard_typing_but_let_tab_and_esc_through)
+{
+    QTemporaryDir dir;
+    test::ScriptedUi ui;
+    Frm_Hmc roster(m_session);
+    roster.pBound = 2; // no statement: the roster stays empty
+    roster.TypeID = QStringLiteral("A002");
+    roster.CellFileName = writeTemplate(dir.path());
+    roster.show();
+    roster.Text2->setText(QStringLiteral("数学"));
+    test::expectLockedBoxKeys(roster, roster.Text2);
 }
 
 ZCPS_ON_BOTH_ENGINES(RosterTest);

@@ -238,6 +238,17 @@ TEST_P(StatisticsWindowTest, a_missing_template_or_data_area_loads_no_table)
     EXPECT_EQ(missing.text, QStringLiteral("缺少“统计报表”模板文件！"));
     EXPECT_EQ(missing.title, QStringLiteral("报表统计"));
     EXPECT_EQ(missing.icon, ui::Icon::Critical);
+    // Counting or saving then names the missing template, not the table's data area.
+    expectUnit("UN01");
+    toolbar("Set");
+    for (const char* key : {"Total", "Save"}) {
+        m_ui.clearCalls();
+        toolbar(key);
+        EXPECT_EQ(m_ui.lastMessage().text,
+                  QStringLiteral("-1\n缺少“统计报表”模板文件（统计表2），不能统计或保存！"))
+            << key;
+        EXPECT_EQ(m_ui.lastMessage().title, QStringLiteral("错误提示")) << key;
+    }
 
     m_session.MainConnection.execute(QStringLiteral("delete from BB_TableList where Tableid = 1"));
     expectChooser(QStringLiteral("K1"));

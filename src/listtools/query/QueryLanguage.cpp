@@ -3,6 +3,7 @@
 #include "db/LikePattern.h"
 #include "listtools/query/ConditionValues.h"
 
+#include <algorithm>
 #include <QSet>
 
 namespace zcps::listtools {
@@ -26,6 +27,12 @@ QueryFailure conditionFailure(int row, const QString& what)
 {
     return {QStringLiteral("第%1行%2").arg(row).arg(what), kConditionTitle, QueryFailure::Icon::Exclamation};
 }
+
+// How large a condition may grow. SQLite refuses an expression tree deeper than 1000 and runs out
+// of parser stack at some twenty nested parentheses, where PostgreSQL would run the query; these
+// limits hold on both engines alike and leave room for the queries that wrap a scheme's query.
+constexpr int kMostTerms = 300;
+constexpr int kMostNesting = 10;
 
 bool isDigit(QChar c)
 {
@@ -219,17 +226,30 @@ std::optional<QueryFailure> CheckLogicExpression(QString& LogicExpression, int r
 
     // A ")" without partner, or the first "(" left open, stops the query at the database.
     QList<qsizetype> open;
+    qsizetype deepest = 0;
+    int terms = 0;
     for (qsizetype i = 0; i < e.size(); ++i) {
         if (e.at(i) == QLatin1Char('(')) {
             open.append(i + 1);
+            deepest = std::max(deepest, open.size());
         } else if (e.at(i) == QLatin1Char(')')) {
             if (open.isEmpty())
                 return positionFailure(i + 1);
             open.removeLast();
+        } else if (isDigit(e.at(i)) && (i == 0 || !isDigit(e.at(i - 1)))) {
+            ++terms;
         }
     }
     if (!open.isEmpty())
         return positionFailure(open.first());
+    if (terms > kMostTerms)
+        return expressionFailure(QStringLiteral("表达式过长：最多可以引用%1个条件，现有%2个，请简化表达式！")
+                                     .arg(kMostTerms)
+                                     .arg(terms));
+    if (deepest > kMostNesting)
+        return expressionFailure(QStringLiteral("表达式中的括号嵌套过深：最多%1层，现有%2层，请简化表达式！")
+                                     .arg(kMostNesting)
+                                     .arg(deepest));
     return std::nullopt;
 }
 

@@ -35,7 +35,8 @@ struct ComposedQuery
 };
 
 // Removes every blank from the expression (it stays so) and checks it against the row count:
-// its characters, its row numbers, which token may follow which, and that its parentheses pair.
+// its characters, its row numbers, which token may follow which, that its parentheses pair, and
+// that it is not too long (row references) or too deeply nested (parentheses) for either engine.
 [[nodiscard]] std::optional<QueryFailure> CheckLogicExpression(QString& LogicExpression, int rowCount);
 
 // Each row's condition, after the expression passed. A row must name a field of a set of the

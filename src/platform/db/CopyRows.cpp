@@ -63,13 +63,13 @@ std::optional<QVariant> fitted(const QVariant& value, ColumnType type, QString* 
             const QByteArray bytes = value.toByteArray();
             s = QString::fromUtf8(bytes);
             if (s.toUtf8() != bytes) {
-                *reason = QStringLiteral("bytes that are no text");
+                *reason = QStringLiteral("字节数据不是有效的文本");
                 return std::nullopt;
             }
         } else
             s = value.toString();
         if (s.contains(QChar(0))) {
-            *reason = QStringLiteral("text holding a NUL character");
+            *reason = QStringLiteral("文本中含有空字符（NUL）");
             return std::nullopt;
         }
         return QVariant(s.isNull() ? QStringLiteral("") : s);
@@ -88,12 +88,12 @@ std::optional<QVariant> fitted(const QVariant& value, ColumnType type, QString* 
         const double d = isText ? numbers::plainDecimal(s, &ok) : value.toDouble(&ok);
         if (ok && std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9.2e18)
             return QVariant(qlonglong(d));
-        *reason = QStringLiteral("no whole number");
+        *reason = QStringLiteral("不是整数");
         return std::nullopt;
     }
     case ColumnType::Float: {
         if (id == QMetaType::QByteArray || id == QMetaType::QDate) {
-            *reason = QStringLiteral("no number");
+            *reason = QStringLiteral("不是数值");
             return std::nullopt;
         }
         const QString s = isText ? value.toString().trimmed() : QString();
@@ -103,7 +103,7 @@ std::optional<QVariant> fitted(const QVariant& value, ColumnType type, QString* 
         const double d = isText ? numbers::plainDecimal(s, &ok) : value.toDouble(&ok);
         if (ok)
             return QVariant(d);
-        *reason = QStringLiteral("no number");
+        *reason = QStringLiteral("不是数值");
         return std::nullopt;
     }
     case ColumnType::Date: {
@@ -124,7 +124,7 @@ std::optional<QVariant> fitted(const QVariant& value, ColumnType type, QString* 
             if (const auto date = dates::parseDate(timeFollows ? s.left(10) : s))
                 return QVariant(dates::toStorage(*date));
         }
-        *reason = QStringLiteral("no date");
+        *reason = QStringLiteral("不是有效的日期");
         return std::nullopt;
     }
     case ColumnType::Blob:
@@ -132,7 +132,7 @@ std::optional<QVariant> fitted(const QVariant& value, ColumnType type, QString* 
             return value;
         if (isText)
             return QVariant(value.toString().toUtf8());
-        *reason = QStringLiteral("no bytes");
+        *reason = QStringLiteral("不是字节数据");
         return std::nullopt;
     }
     return value;
@@ -162,7 +162,7 @@ public:
         const bool isPgConn =
             qstrcmp(handle.typeName(), "PGconn*") == 0 || qstrcmp(handle.typeName(), "pg_conn*") == 0;
         if (!isPgConn || !(m_conn = *static_cast<PGconn* const*>(handle.data())))
-            throw DbError(QStringLiteral("08003"), QStringLiteral("no server connection to copy on"),
+            throw DbError(QStringLiteral("08003"), QStringLiteral("没有可用于复制数据的服务器连接"),
                           m_purpose);
         const QByteArray sql =
             QStringLiteral("COPY %1 (%2) FROM STDIN").arg(table, columns.join(QLatin1Char(','))).toUtf8();
@@ -345,7 +345,7 @@ public:
         const QVariant handle = connection.database().driver()->handle();
         if (qstrcmp(handle.typeName(), "sqlite3*") != 0 ||
             !(m_db = *static_cast<sqlite3* const*>(handle.data())))
-            throw DbError(QStringLiteral("21"), QStringLiteral("no database file to copy into"), m_purpose);
+            throw DbError(QStringLiteral("21"), QStringLiteral("没有可写入数据的数据库文件"), m_purpose);
         run("SAVEPOINT zcps_copy_rows");
         m_savepoint = true;
         const QString marks = QStringLiteral("?,").repeated(columns.size()).chopped(1);
@@ -520,7 +520,7 @@ public:
         const QVariant handle = source.database().driver()->handle();
         if (qstrcmp(handle.typeName(), "sqlite3*") != 0 ||
             !(m_db = *static_cast<sqlite3* const*>(handle.data())))
-            throw DbError(QStringLiteral("21"), QStringLiteral("no database file to read"), sql);
+            throw DbError(QStringLiteral("21"), QStringLiteral("没有可读取的数据库文件"), sql);
         const QByteArray text = sql.toUtf8();
         if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &m_statement, nullptr) != SQLITE_OK)
             throw error();
@@ -632,7 +632,7 @@ void CopyRow::setValue(const QString& column, const QVariant& value)
 {
     const int i = indexOf(column);
     if (i < 0)
-        throw DbError(kUndefinedColumn, QStringLiteral("column %1 is not copied").arg(column),
+        throw DbError(kUndefinedColumn, QStringLiteral("列 %1 不在复制的数据中").arg(column),
                       QStringLiteral("copy rows"));
     m_values[std::size_t(i)] = value;
 }
@@ -656,7 +656,7 @@ std::vector<TableColumn> tableColumns(Connection& connection, const QString& tab
     }
     if (columns.empty())
         throw DbError(connection.engine() == Engine::Postgres ? QStringLiteral("42P01") : QStringLiteral("1"),
-                      QStringLiteral("no such table: %1").arg(table), QStringLiteral("copy rows"));
+                      QStringLiteral("数据库中没有表 %1").arg(table), QStringLiteral("copy rows"));
     return columns;
 }
 
@@ -691,7 +691,7 @@ public:
                 if (options.missingColumn == CopyOptions::MissingColumn::Skip)
                     continue;
                 throw DbError(kUndefinedColumn,
-                              QStringLiteral("column %1 of the source is not in table %2").arg(name, table),
+                              QStringLiteral("源数据的列 %1 在表 %2 中不存在").arg(name, table),
                               QStringLiteral("copy into %1").arg(table));
             }
             names << checkedName(name);
@@ -699,8 +699,7 @@ public:
             types.push_back(match->type);
         }
         if (names.isEmpty())
-            throw DbError(kUndefinedColumn,
-                          QStringLiteral("no column of the source is in table %1").arg(table),
+            throw DbError(kUndefinedColumn, QStringLiteral("源数据的列在表 %1 中都不存在").arg(table),
                           QStringLiteral("copy into %1").arg(table));
 
         std::optional<Transaction> ownTransaction;
@@ -732,7 +731,7 @@ public:
                 if (!value)
                     throw DbError(
                         kBadValue,
-                        QStringLiteral("row %1, column %2: %3 for a %4 column: %5")
+                        QStringLiteral("第 %1 行，列 %2：%3，不能存入%4列（值：%5）")
                             .arg(count)
                             .arg(names.at(int(c)), reason, typeName(types[c]), values[c].toString().left(40)),
                         QStringLiteral("copy into %1").arg(table));
@@ -752,15 +751,15 @@ private:
     {
         switch (type) {
         case ColumnType::Text:
-            return QStringLiteral("text");
+            return QStringLiteral("文本");
         case ColumnType::Int:
-            return QStringLiteral("whole-number");
+            return QStringLiteral("整数");
         case ColumnType::Float:
-            return QStringLiteral("number");
+            return QStringLiteral("数值");
         case ColumnType::Date:
-            return QStringLiteral("date");
+            return QStringLiteral("日期");
         case ColumnType::Blob:
-            return QStringLiteral("bytes");
+            return QStringLiteral("字节");
         }
         return {};
     }

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
+#include <QRegularExpression>
 
 namespace zcps::report {
 
@@ -85,6 +87,51 @@ void SheetPainter::paint(QPainter& painter, QPointF origin, int firstColumn, int
     }
 }
 
+QString SheetPainter::shownLines(const ReportCell& cell)
+{
+    QString text = cell.shownText();
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+QFont SheetPainter::fontOf(const CellStyle& style) const
+{
+    QFont font(style.fontName.isEmpty() ? m_sheet.fontName : style.fontName);
+    font.setPixelSize(
+        std::max(1, qRound((style.fontSize > 0 ? style.fontSize : m_sheet.fontSize) * m_scale)));
+    font.setBold(style.bold);
+    return font;
+}
+
+int SheetPainter::wrapFlag(const CellStyle& style, const QString& text, const QFont& font, double width)
+{
+    if (!style.wrap)
+        return 0;
+    // Lines break between words and between Chinese characters; a Latin word or number wider than
+    // the cell breaks where it must rather than run out of the cell.
+    static const QRegularExpression words(QStringLiteral("[^\\s\\x{2E80}-\\x{FFFF}]+"));
+    const QFontMetricsF metrics(font);
+    for (auto it = words.globalMatch(text); it.hasNext();) {
+        if (metrics.horizontalAdvance(it.next().captured()) > width)
+            return Qt::TextWrapAnywhere;
+    }
+    return Qt::TextWordWrap;
+}
+
+double SheetPainter::textHeight(const ReportCell& cell, double width) const
+{
+    const QString text = shownLines(cell);
+    if (text.isEmpty())
+        return 0;
+    const QFont font = fontOf(cell.style);
+    const double inner = std::max(1.0, width - 4 * m_scale);
+    const QRectF needed = QFontMetricsF(font).boundingRect(
+        QRectF(0, 0, inner, 1e6), Qt::AlignLeft | Qt::AlignTop | wrapFlag(cell.style, text, font, inner),
+        text);
+    return needed.height();
+}
+
 void SheetPainter::paintCell(QPainter& painter, const QRectF& rect, const ReportCell& cell) const
 {
     const CellStyle& style = cell.style;
@@ -94,27 +141,20 @@ void SheetPainter::paintCell(QPainter& painter, const QRectF& rect, const Report
         painter.setPen(QPen(Qt::black, std::max(1.0, 0.75 * m_scale)));
         painter.drawRect(rect);
     }
-    QString text = cell.shownText();
+    const QString text = shownLines(cell);
     if (text.isEmpty())
         return;
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-
-    QFont font(style.fontName.isEmpty() ? m_sheet.fontName : style.fontName);
-    font.setPixelSize(
-        std::max(1, qRound((style.fontSize > 0 ? style.fontSize : m_sheet.fontSize) * m_scale)));
-    font.setBold(style.bold);
+    const QFont font = fontOf(style);
     painter.setFont(font);
     painter.setPen(QColor(cell.textColour));
 
+    const double pad = 2 * m_scale;
+    const QRectF inner = rect.adjusted(pad, 0, -pad, 0);
     int flags = 0;
     const int a = style.alignment;
     flags |= a & align::Centre ? Qt::AlignHCenter : a & align::Right ? Qt::AlignRight : Qt::AlignLeft;
     flags |= a & align::Top ? Qt::AlignTop : a & align::Bottom ? Qt::AlignBottom : Qt::AlignVCenter;
-    if (style.wrap)
-        flags |= Qt::TextWordWrap;
-    const double pad = 2 * m_scale;
-    const QRectF inner = rect.adjusted(pad, 0, -pad, 0);
+    flags |= wrapFlag(style, text, font, inner.width());
     painter.save();
     painter.setClipRect(rect);
     painter.drawText(inner, flags, text);

@@ -2,7 +2,9 @@
 
 #include "report/ReportSheet.h"
 
+#include <QFont>
 #include <QPointF>
+#include <QRectF>
 #include <vector>
 
 class QPainter;
@@ -34,8 +36,15 @@ public:
     void paint(QPainter& painter, QPointF origin, int firstColumn, int lastColumn, int firstRow, int lastRow,
                bool gridLines) const;
 
+    // The height (device units) the cell's text takes when painted into a cell of the given width.
+    [[nodiscard]] double textHeight(const ReportCell& cell, double width) const;
+
 private:
     void paintCell(QPainter& painter, const QRectF& rect, const ReportCell& cell) const;
+    [[nodiscard]] static QString shownLines(const ReportCell& cell);
+    [[nodiscard]] QFont fontOf(const CellStyle& style) const;
+    [[nodiscard]] static int wrapFlag(const CellStyle& style, const QString& text, const QFont& font,
+                                      double width);
 
     const ReportSheet& m_sheet;
     double m_scale;

@@ -146,6 +146,11 @@ void XlsxExport::write(const ReportWorkbook& workbook, const QString& path)
     if (const TargetProblem problem = exportTargetProblem(path); problem != TargetProblem::None)
         throw ReportError(QStringLiteral("-2"), refusedTargetMessage(problem));
     const QFileInfo target(path);
+    // A file made read-only is one its owner wants kept: the new file would take its place by a
+    // rename all the same, writable. Its owner's write bit counts too, for whom no bit stops.
+    if (target.exists() && (!target.isWritable() || !(target.permissions() & QFileDevice::WriteOwner)))
+        throw ReportError(QStringLiteral("-2"),
+                          QStringLiteral("所选文件是只读文件，不能覆盖，请另选文件名！"));
     QString tempName;
     {
         QTemporaryFile reserve(target.absoluteFilePath() + QStringLiteral(".XXXXXX"));

@@ -154,9 +154,10 @@ TEST_P(CopyRowsBetween, refuses_a_copy_whole_and_names_the_fault)
     source().execute(QStringLiteral("ALTER TABLE src ADD COLUMN extra %1")
                          .arg(source().dialect().columnType(db::ColumnType::Text)));
     insert(source(), QStringLiteral("src"), {QStringLiteral("2001-01-01"), 1, 1.0, QVariant(), QVariant()});
-    insert(source(), QStringLiteral("src"), {QStringLiteral("2001-13-01"), 2, 2.0, QVariant(), QVariant()});
+    insert(source(), QStringLiteral("src"), {QStringLiteral("2001-13-01"), 2, 2.5, QVariant(), QVariant()});
     insert(source(), QStringLiteral("src"), {QStringLiteral("2001-01-31"), 3, 3.0, QVariant(), QVariant()});
     source().execute(QStringLiteral("UPDATE src SET extra = 'e'"));
+    source().execute(QStringLiteral("UPDATE src SET extra = '2.5' WHERE num = 2"));
 
     const struct
     {
@@ -167,11 +168,18 @@ TEST_P(CopyRowsBetween, refuses_a_copy_whole_and_names_the_fault)
         const char* mentions;
     } cases[] = {
         {"missing column", "SELECT txt, extra FROM src", db::CopyOptions::MissingColumn::Fail, "42703",
-         "extra"},
+         "源数据的列 extra 在表 dst 中不存在"},
         {"date that is none", "SELECT txt AS day FROM src ORDER BY RID", db::CopyOptions::MissingColumn::Fail,
-         "22P02", "row 2, column day"},
+         "22P02", "第 2 行，列 day：不是有效的日期"},
         {"text into a number", "SELECT txt AS num FROM src", db::CopyOptions::MissingColumn::Fail, "22P02",
-         "num"},
+         "列 num：不是整数"},
+        // A fraction is never cut to a whole number, whether it comes as a number or as text.
+        {"fraction into a whole number", "SELECT flo AS num FROM src ORDER BY RID",
+         db::CopyOptions::MissingColumn::Fail, "22P02",
+         "第 2 行，列 num：不是整数，不能存入整数列（值：2.5）"},
+        {"fraction as text into a whole number", "SELECT extra AS num FROM src WHERE num > 1 ORDER BY RID",
+         db::CopyOptions::MissingColumn::Fail, "22P02",
+         "第 1 行，列 num：不是整数，不能存入整数列（值：2.5）"},
         {"skipped column, bad date", "SELECT extra, txt AS day FROM src ORDER BY RID",
          db::CopyOptions::MissingColumn::Skip, "22P02", "2001-13-01"},
     };
@@ -184,7 +192,7 @@ TEST_P(CopyRowsBetween, refuses_a_copy_whole_and_names_the_fault)
             ADD_FAILURE() << "copied";
         } catch (const db::DbError& e) {
             EXPECT_EQ(e.code(), QLatin1String(c.code));
-            EXPECT_TRUE(e.text().contains(QLatin1String(c.mentions))) << e.text().toStdString();
+            EXPECT_TRUE(e.text().contains(QString::fromUtf8(c.mentions))) << e.text().toStdString();
         }
         EXPECT_FALSE(target().inTransaction());
         EXPECT_EQ(target().scalar(QStringLiteral("SELECT count(*) FROM dst")).toInt(), 0);

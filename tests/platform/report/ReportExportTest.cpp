@@ -103,6 +103,26 @@ TEST(XlsxExport, a_failed_export_throws_and_keeps_the_old_file)
               QStringList{QStringLiteral("old.xlsx")}); // no leftovers
 }
 
+TEST(XlsxExport, a_read_only_file_is_refused_and_kept_as_it_was)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("kept.xlsx"));
+    XlsxExport::write(exportBook(), path);
+    const QByteArray before = readAll(path);
+    const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    ASSERT_TRUE(QFile::setPermissions(path, readOnly));
+
+    try {
+        XlsxExport::write(ReportWorkbook(), path);
+        ADD_FAILURE() << "written";
+    } catch (const ReportError& e) {
+        EXPECT_EQ(e.text(), QStringLiteral("所选文件是只读文件，不能覆盖，请另选文件名！"));
+    }
+    EXPECT_EQ(readAll(path), before);
+    EXPECT_FALSE(QFile::permissions(path) & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("kept.xlsx")});
+}
+
 TEST(SheetPrinter, a_long_sheet_breaks_into_pages_and_writes_them_all_to_pdf)
 {
     ReportSheet sheet(QStringLiteral("长表"), 4, 100);

@@ -220,7 +220,7 @@ TEST_P(CopyRowsBetween, a_number_written_as_text_is_taken_only_in_plain_decimal_
                 ADD_FAILURE() << "copied";
             } catch (const db::DbError& e) {
                 EXPECT_EQ(e.code(), QLatin1String("22P02"));
-                EXPECT_TRUE(e.text().contains(QLatin1String("row 2"))) << e.text().toStdString();
+                EXPECT_TRUE(e.text().startsWith(QStringLiteral("第 2 行"))) << e.text().toStdString();
             }
             EXPECT_EQ(target().scalar(QStringLiteral("SELECT count(*) FROM dst")).toInt(), 0);
         }

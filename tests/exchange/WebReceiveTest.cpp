@@ -176,6 +176,20 @@ TEST_P(WebReceiveTest, a_failure_in_any_step_leaves_the_main_database_as_it_was)
         {"no local persons",
          [](db::Connection&, db::Connection& main) { main.execute(QStringLiteral("DELETE FROM A001A001")); },
          "本机数据库中缺少人员数据，接收数据失败！"},
+        {"a person of a mapped unit whose id is no web-side id",
+         [](db::Connection& web, db::Connection&) {
+             test::insertRow(web, QStringLiteral("A001A002"),
+                             {{"B0110", "W01"},
+                              {"A0100", "00000000-0000-0000-0000-000000000001"},
+                              {"A0101", "本机人员"}});
+         },
+         "数据文件中【W01】单位有1个人员的编号不是网上申报的编号，无法接收！数据未作任何改动。"},
+        {"a second relation of a source unit, whose unit would only be emptied",
+         [](db::Connection&, db::Connection& main) {
+             UnitRelationStore(main, QStringLiteral("PY_UnitRelation"))
+                 .add({QStringLiteral("W01"), {}, QStringLiteral("0102"), {}});
+         },
+         "数据文件中没有要接收到【0102】单位的人员，接收将删除该单位现有的人员！数据未作任何改动。"},
         {"column the main table lacks, in the last set",
          [](db::Connection& web, db::Connection&) {
              web.execute(QStringLiteral("ALTER TABLE A025A002 ADD COLUMN WebOnly TEXT"));
@@ -204,6 +218,40 @@ TEST_P(WebReceiveTest, a_failure_in_any_step_leaves_the_main_database_as_it_was)
         EXPECT_EQ(snapshot(), before);
         EXPECT_FALSE(main().inTransaction());
     }
+}
+
+// The demo's web-side file holds merit persons of W01 and W02 and the title applicants' grades.
+TEST_P(WebReceiveTest, a_title_receive_keeps_the_applicants_of_units_the_file_brings_nobody_for)
+{
+    ScriptedUi ui;
+    relate(QStringLiteral("ZC_UnitRelation"), QStringLiteral("W01"), QStringLiteral("0104"));
+    relate(QStringLiteral("ZC_UnitRelation"), QStringLiteral("W02"), QStringLiteral("0105"));
+    const auto before = snapshot();
+    EXPECT_FALSE(receive(QStringLiteral("A001")));
+    EXPECT_EQ(
+        ui.lastMessage().text,
+        QStringLiteral(
+            "数据文件中没有要接收到【0104】单位的人员，接收将删除该单位现有的人员！数据未作任何改动。"));
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(main()
+                  .scalar(QStringLiteral("SELECT COUNT(*) FROM A001A001 WHERE B0110 IN ('0104', '0105')"))
+                  .toInt(),
+              2);
+
+    // Onto a unit without title applicants the receive takes the grades over and removes nobody.
+    UnitRelationStore(main(), QStringLiteral("ZC_UnitRelation")).removeAll();
+    relate(QStringLiteral("ZC_UnitRelation"), QStringLiteral("W01"), QStringLiteral("0103"));
+    const qint64 persons = main().scalar(QStringLiteral("SELECT COUNT(*) FROM A001A001")).toLongLong();
+    Cls_ReceiveBS engine(m_session);
+    ASSERT_TRUE(engine.ReceiveData(m_web, QStringLiteral("A001")))
+        << ui.messageTexts().join(u'|').toStdString();
+    EXPECT_EQ(engine.updatedPersons(), 3);
+    EXPECT_EQ(main().scalar(QStringLiteral("SELECT COUNT(*) FROM A001A001")).toLongLong(), persons);
+    EXPECT_EQ(main()
+                  .scalar(QStringLiteral("SELECT C0127 FROM A001A001 WHERE A0100 = ?"),
+                          {QStringLiteral("919745CE-C648-5A9B-8AAE-D9B76F4B0F7A")})
+                  .toString(),
+              QStringLiteral("02"));
 }
 
 namespace {

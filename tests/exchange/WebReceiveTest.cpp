@@ -327,10 +327,19 @@ TEST_P(WebWizardTest, refuses_files_that_are_no_web_side_data)
         EXPECT_TRUE(page->txtPath->text().isEmpty());
         EXPECT_EQ(page->run()->source(), nullptr);
     }
+    // A file that is no database, or one without the marker table, gets the database's error.
     test::writeFile(QDir(m_folder).filePath(QStringLiteral("text.mdb")), "no database");
-    choose(QDir(m_folder).filePath(QStringLiteral("text.mdb")));
-    EXPECT_TRUE(m_ui.lastMessage().text.contains(u'\n'));
-    EXPECT_EQ(page->run()->source(), nullptr);
+    const QString unmarked = variant(QStringLiteral("unmarked.mdb"), [](db::Connection& file) {
+        file.execute(QStringLiteral("DROP TABLE VerityInformation"));
+    });
+    for (const QString& path : {QDir(m_folder).filePath(QStringLiteral("text.mdb")), unmarked}) {
+        SCOPED_TRACE(path.toStdString());
+        choose(path);
+        EXPECT_TRUE(m_ui.lastMessage().text.contains(u'\n')) << m_ui.lastMessage().text.toStdString();
+        EXPECT_EQ(m_ui.lastMessage().icon, ui::Icon::Critical);
+        EXPECT_TRUE(page->txtPath->text().isEmpty());
+        EXPECT_EQ(page->run()->source(), nullptr);
+    }
 }
 
 TEST_P(WebWizardTest, walks_the_pages_maps_units_and_receives)

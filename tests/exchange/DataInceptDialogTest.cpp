@@ -11,12 +11,14 @@
 
 #include <gtest/gtest.h>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 #include <QToolBar>
 
 using namespace zcps;
@@ -145,6 +147,59 @@ TEST_P(DataInceptDialog, opens_through_its_factory_and_receives_a_summary_packag
     EXPECT_TRUE(dialog->Label2->text().isEmpty());
     EXPECT_TRUE(dialog->unitCode().isEmpty());
     EXPECT_FALSE(dialog->header());
+}
+
+namespace {
+
+// Counts the paints of a widget, each with what it showed then.
+class PaintLog : public QObject
+{
+public:
+    explicit PaintLog(QWidget* widget, std::function<QString()> shown) : m_shown(std::move(shown))
+    {
+        widget->installEventFilter(this);
+    }
+    QStringList painted;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted.append(m_shown());
+        return false;
+    }
+
+private:
+    std::function<QString()> m_shown;
+};
+
+} // namespace
+
+TEST_P(DataInceptDialog, paints_the_unzip_status_before_it_unzips_and_the_bar_as_it_goes)
+{
+    Frm_DataIncept dialog(m_session);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    // A file that is checked and refused reports no percent: its status is painted all the same.
+    const QString notZip = QDir(test::programFolder()).filePath(QStringLiteral("text.JYK"));
+    test::writeFile(notZip, "BrellinJQ:评优参评个人信息:x:1:A002");
+    struct Case
+    {
+        QString file;
+        bool unzips;
+    } cases[] = {{notZip, false}, {summaryPackage(), true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        PaintLog label(dialog.Label4, [&] { return dialog.Label4->text(); });
+        PaintLog bar(dialog.PBar, [&] { return QString::number(dialog.PBar->value()); });
+        ScriptedUi ui;
+        open(dialog, ui, c.file);
+        EXPECT_TRUE(label.painted.contains(QStringLiteral("正在进行解压......")))
+            << label.painted.join(u'|').toStdString();
+        if (c.unzips)
+            EXPECT_TRUE(bar.painted.contains(QStringLiteral("100"))) << bar.painted.join(u'|').toStdString();
+        EXPECT_FALSE(dialog.PBar->isVisible());
+    }
 }
 
 TEST_P(DataInceptDialog, refuses_what_it_cannot_receive_and_keeps_the_package_it_holds)

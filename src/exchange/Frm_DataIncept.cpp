@@ -1,5 +1,6 @@
 #include "exchange/Frm_DataIncept.h"
 
+#include "app/InputFiles.h"
 #include "app/JobFiles.h"
 #include "app/Session.h"
 #include "db/DbError.h"
@@ -166,6 +167,10 @@ void Frm_DataIncept::OpenPackage()
     const ui::FileChoice chosen = ui::fileDialog(request);
     if (!chosen || chosen->isEmpty())
         return;
+    if (const QString refused = inputFileProblem(*chosen, inputLimit::kDatabase); !refused.isEmpty()) {
+        ui::message(refused, kTitle, ui::Icon::Critical);
+        return;
+    }
 
     try {
         zip::BrellinZip zip;

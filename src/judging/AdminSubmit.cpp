@@ -30,6 +30,7 @@ AdminSubmit::Prepared AdminSubmit::prepare(const QString& path) const
     case VoteFileCheck::Problem::NotFound:
         prepared.outcome = Outcome::NotFound;
         return prepared;
+    case VoteFileCheck::Problem::Unreadable:
     case VoteFileCheck::Problem::BadResult:
     case VoteFileCheck::Problem::Duplicate:
         prepared.outcome = Outcome::Broken;

@@ -28,8 +28,9 @@ public:
         Ready,    // the records may be written
         NotFound, // the file cannot be opened
         Foreign,  // a record of another panel or judge
-        Broken,   // a Result outside 1-3 or a candidate twice: errorCode and errorText say which
-        Empty,    // no vote of the judge on a candidate of the panel (an empty or wrong file)
+        Broken, // an unreadable file, a Result outside 1-3 or a candidate twice: errorCode and errorText say
+                // which
+        Empty,  // no vote of the judge on a candidate of the panel (an empty or wrong file)
     };
     struct Prepared
     {

@@ -1,6 +1,7 @@
 #include "exchange/DataPackage.h"
 #include "exchange/ExchangeWindows.h"
 #include "exchange/Frm_DataIncept.h"
+#include "FileFaults.h"
 #include "ReceiveFixture.h"
 #include "ScriptedUi.h"
 #include "startup/Frm_CodeView.h"
@@ -199,6 +200,24 @@ TEST_P(DataInceptDialog, paints_the_unzip_status_before_it_unzips_and_the_bar_as
         if (c.unzips)
             EXPECT_TRUE(bar.painted.contains(QStringLiteral("100"))) << bar.painted.join(u'|').toStdString();
         EXPECT_FALSE(dialog.PBar->isVisible());
+    }
+}
+
+TEST_P(DataInceptDialog, refuses_a_package_that_is_a_device_or_beyond_any_package_before_unzipping)
+{
+    Frm_DataIncept dialog(m_session);
+    const QString path = QDir(test::programFolder()).filePath(QStringLiteral("endless.JYK"));
+    for (const auto kind : {test::EndlessInput::Device, test::EndlessInput::Huge}) {
+        test::makeEndlessInput(path, kind);
+        ScriptedUi ui;
+        open(dialog, ui, path);
+        ASSERT_EQ(ui.callsOf(Kind::Message).size(), 1u);
+        EXPECT_TRUE(ui.lastMessage().text.contains(QDir::toNativeSeparators(path)))
+            << ui.lastMessage().text.toStdString();
+        EXPECT_EQ(ui.lastMessage().title, kTitle);
+        EXPECT_EQ(ui.lastMessage().icon, ui::Icon::Critical);
+        EXPECT_TRUE(dialog.Text1->text().isEmpty());
+        EXPECT_FALSE(dialog.header());
     }
 }
 

@@ -1,6 +1,7 @@
 #include "exchange/Frm_UpdateTools.h"
 #include "exchange/WebReceiveWindows.h"
 #include "exchange/WebSamples.h"
+#include "FileFaults.h"
 #include "ScriptedUi.h"
 #include "TestDatabase.h"
 #include "TestSupport.h"
@@ -60,7 +61,8 @@ TEST(Frm_UpdateTools, checks_the_file_before_it_imports)
         unmarked.open(sample("unmarked.mdb"));
         unmarked.execute(QStringLiteral("DROP TABLE VerityInformation"));
     }
-    for (const char* name : {"broken.mdb", "unmarked.mdb"}) {
+    test::makeEndlessInput(sample("device.mdb"), test::EndlessInput::Device);
+    for (const char* name : {"broken.mdb", "unmarked.mdb", "device.mdb"}) {
         SCOPED_TRACE(name);
         choose(ui, tool, sample(name));
         EXPECT_EQ(ui.lastMessage().icon, ui::Icon::Critical);

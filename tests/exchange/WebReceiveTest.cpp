@@ -5,6 +5,7 @@
 #include "exchange/UnitRelationStore.h"
 #include "exchange/WebReceiveRun.h"
 #include "exchange/WebSamples.h"
+#include "FileFaults.h"
 #include "ScriptedUi.h"
 #include "TestDatabase.h"
 #include "TestSupport.h"
@@ -327,12 +328,15 @@ TEST_P(WebWizardTest, refuses_files_that_are_no_web_side_data)
         EXPECT_TRUE(page->txtPath->text().isEmpty());
         EXPECT_EQ(page->run()->source(), nullptr);
     }
-    // A file that is no database, or one without the marker table, gets the database's error.
+    // A file that is no database, one without the marker table, or a device gets the database's
+    // error.
+    const QString device = QDir(m_folder).filePath(QStringLiteral("device.mdb"));
+    test::makeEndlessInput(device, test::EndlessInput::Device);
     test::writeFile(QDir(m_folder).filePath(QStringLiteral("text.mdb")), "no database");
     const QString unmarked = variant(QStringLiteral("unmarked.mdb"), [](db::Connection& file) {
         file.execute(QStringLiteral("DROP TABLE VerityInformation"));
     });
-    for (const QString& path : {QDir(m_folder).filePath(QStringLiteral("text.mdb")), unmarked}) {
+    for (const QString& path : {QDir(m_folder).filePath(QStringLiteral("text.mdb")), unmarked, device}) {
         SCOPED_TRACE(path.toStdString());
         choose(path);
         EXPECT_TRUE(m_ui.lastMessage().text.contains(u'\n')) << m_ui.lastMessage().text.toStdString();

@@ -17,6 +17,8 @@ BallotRestore::Result BallotRestore::restore(int panel, const QString& password,
     const std::optional<judging::VoteFile::Contents> contents = judging::VoteFile::read(path);
     if (!contents)
         return {Outcome::NotFound, {}};
+    if (!contents->refused.isEmpty())
+        return {Outcome::Broken, contents->refused};
     QSet<QString> candidates;
     for (const judging::VoteRecord& record : contents->records) {
         bool ok = false;

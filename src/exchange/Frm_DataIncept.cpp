@@ -174,18 +174,10 @@ void Frm_DataIncept::OpenPackage()
 
     try {
         zip::BrellinZip zip;
-        zip.setTotalPercentDone([this](int percent) {
-            PBar->setValue(percent);
-            PBar->repaint();
-        });
+        zip.setTotalPercentDone([this](int percent) { PBar->setValue(percent); });
         setWorking(true, QStringLiteral("正在进行解压......"));
         PBar->setMaximum(100);
         PBar->setValue(0);
-        // Unpacking runs on this thread: paint the status now, not once it has ended.
-        if (QLayout* own = layout())
-            own->activate();
-        Label4->repaint();
-        PBar->repaint();
 
         // A fresh folder per package: a refused file leaves the package held before untouched.
         auto folder = std::make_unique<QTemporaryDir>(jobFolderTemplate(QStringLiteral("receive")));

@@ -91,7 +91,7 @@ void Cls_ReceiveBS::receive(db::Connection& source, const QString& typeId)
         }
     }
 
-    checkEveryPersonArrives(source, typeId);
+    checkEveryPersonArrives(source, typeId, tables);
 
     db::Transaction tx(main);
     clearMappedUnits(tables);
@@ -102,22 +102,23 @@ void Cls_ReceiveBS::receive(db::Connection& source, const QString& typeId)
     setStep(QStringLiteral("数据接收完毕！"));
 }
 
-void Cls_ReceiveBS::checkEveryPersonArrives(db::Connection& source, const QString& typeId)
+void Cls_ReceiveBS::checkEveryPersonArrives(db::Connection& source, const QString& typeId,
+                                            const QStringList& tables)
 {
     // Only the web side's own persons (30-character ids) are copied: a row of a mapped unit with
     // any other id would be lost with the unit's cleared rows.
     const QString personTable = db::checkedName(QStringLiteral("A001") + typeId.trimmed());
     const QString sourceMarks = db::boundMarks(m_sourceKeys.size());
-    {
+    for (const QString& table : tables) {
         QSqlQuery q = source.query(
             QStringLiteral("SELECT upper(trim(B0110)), COUNT(*) FROM %1 WHERE upper(trim(B0110)) "
                            "IN (%2) AND (A0100 IS NULL OR length(A0100) <> 30) "
                            "GROUP BY upper(trim(B0110)) ORDER BY 1")
-                .arg(personTable, sourceMarks),
+                .arg(table, sourceMarks),
             toParams(m_sourceKeys));
         if (q.next())
             throw ReceiveFailure{
-                QStringLiteral("数据文件中【%1】单位有%2个人员的编号不是网上申报的编号，无法接收！"
+                QStringLiteral("数据文件中【%1】单位有%2条数据的人员编号不是网上申报的编号，无法接收！"
                                "数据未作任何改动。")
                     .arg(q.value(0).toString(), q.value(1).toString())};
     }

@@ -41,7 +41,7 @@ public:
 
 private:
     void receive(db::Connection& source, const QString& typeId);
-    void checkEveryPersonArrives(db::Connection& source, const QString& typeId);
+    void checkEveryPersonArrives(db::Connection& source, const QString& typeId, const QStringList& tables);
     void clearMappedUnits(const QStringList& tables);
     void takeOverPersons(db::Connection& source);
     void copySet(db::Connection& source, const QString& table, const QString& description);

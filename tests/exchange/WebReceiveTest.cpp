@@ -184,7 +184,15 @@ TEST_P(WebReceiveTest, a_failure_in_any_step_leaves_the_main_database_as_it_was)
                               {"A0100", "00000000-0000-0000-0000-000000000001"},
                               {"A0101", "本机人员"}});
          },
-         "数据文件中【W01】单位有1个人员的编号不是网上申报的编号，无法接收！数据未作任何改动。"},
+         "数据文件中【W01】单位有1条数据的人员编号不是网上申报的编号，无法接收！数据未作任何改动。"},
+        {"a set row of a mapped unit whose id is cut short",
+         [](db::Connection& web, db::Connection& main) {
+             UnitRelationStore(main, QStringLiteral("PY_UnitRelation"))
+                 .add({QStringLiteral("W02"), {}, QStringLiteral("0102"), {}});
+             test::insertRow(web, QStringLiteral("A013A002"),
+                             {{"B0110", "W02"}, {"A0100", "WEB00000000000000000000000003"}, {"A1301", "04"}});
+         },
+         "数据文件中【W02】单位有1条数据的人员编号不是网上申报的编号，无法接收！数据未作任何改动。"},
         {"a second relation of a source unit, whose unit would only be emptied",
          [](db::Connection&, db::Connection& main) {
              UnitRelationStore(main, QStringLiteral("PY_UnitRelation"))

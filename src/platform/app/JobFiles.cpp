@@ -2,18 +2,31 @@
 
 #include <cerrno>
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSysInfo>
 #include <QUuid>
 #include <signal.h>
 
 namespace zcps {
 namespace {
 
+// The machine in the names as well: a program folder may be shared with other machines, whose
+// process ids say nothing here.
+QString hostKey()
+{
+    static const QString key = QString::fromLatin1(
+        QCryptographicHash::hash(QSysInfo::machineHostName().toUtf8(), QCryptographicHash::Sha1)
+            .toHex()
+            .left(8));
+    return key;
+}
+
 QString processTag()
 {
-    return QStringLiteral("zcps-p%1-").arg(QCoreApplication::applicationPid());
+    return QStringLiteral("zcps-p%1h%2-").arg(QCoreApplication::applicationPid()).arg(hostKey());
 }
 
 bool running(qint64 pid)
@@ -24,11 +37,11 @@ bool running(qint64 pid)
     return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
 }
 
-// The process id in a job name, or 0 when the name is none of ours.
+// The process id in a job name of this machine, or 0 when the name is none of ours.
 qint64 ownerOf(const QString& name, const QRegularExpression& pattern)
 {
     const QRegularExpressionMatch match = pattern.match(name);
-    return match.hasMatch() ? match.captured(1).toLongLong() : 0;
+    return match.hasMatch() && match.captured(2) == hostKey() ? match.captured(1).toLongLong() : 0;
 }
 
 int sweep(const QString& folder, const QRegularExpression& pattern, QDir::Filters filters)
@@ -75,9 +88,9 @@ QString jobFileBeside(const QString& target)
 
 int sweepStaleJobFiles(const QString& programFolder)
 {
-    static const QRegularExpression folderName(QStringLiteral("^zcps-p(\\d+)-[A-Za-z]+-.{6}$"));
+    static const QRegularExpression folderName(QStringLiteral("^zcps-p(\\d+)h([0-9a-f]{8})-[A-Za-z]+-.{6}$"));
     static const QRegularExpression fileName(
-        QStringLiteral("\\.zcps-p(\\d+)-[^/]+\\.tmp(-journal|-wal|-shm)?$"));
+        QStringLiteral("\\.zcps-p(\\d+)h([0-9a-f]{8})-[^/]+\\.tmp(-journal|-wal|-shm)?$"));
     int removed = sweep(QDir::tempPath(), folderName, QDir::Dirs);
     for (const QString& folder : {programFolder, QDir(programFolder).filePath(QStringLiteral("Backup"))})
         removed += sweep(folder, fileName, QDir::Files);

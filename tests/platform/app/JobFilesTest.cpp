@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 
@@ -29,8 +30,8 @@ qint64 endedProcess()
 // A name as a job of process pid makes it.
 QString ofProcess(QString name, qint64 pid)
 {
-    return name.replace(QStringLiteral("zcps-p%1-").arg(QCoreApplication::applicationPid()),
-                        QStringLiteral("zcps-p%1-").arg(pid));
+    return name.replace(QStringLiteral("zcps-p%1h").arg(QCoreApplication::applicationPid()),
+                        QStringLiteral("zcps-p%1h").arg(pid));
 }
 
 } // namespace
@@ -78,13 +79,16 @@ TEST(JobFiles, the_start_removes_what_ended_processes_left_and_nothing_else)
          {staleFile, staleHidden, QString(staleHidden + QStringLiteral("-journal")), staleBackup})
         test::writeFile(path, "x");
 
-    // Kept: the files of this running process, and files of the user's that only look alike.
+    // Kept: the files of this running process, those another machine sharing the folder made, and
+    // files of the user's that only look alike.
     QTemporaryDir running(jobFolderTemplate(QStringLiteral("receive")));
     ASSERT_TRUE(running.isValid());
     const QString ownFile = jobFileBeside(data);
     test::writeFile(ownFile, "x");
+    QString otherMachine = staleFile;
+    otherMachine.replace(QRegularExpression(QStringLiteral("h[0-9a-f]{8}-")), QStringLiteral("h00000000-"));
     const QString userFiles[] = {program.filePath(QStringLiteral("notes.tmp")), data,
-                                 program.filePath(QStringLiteral("Data.mdb.zcps-pabc-1.tmp"))};
+                                 program.filePath(QStringLiteral("Data.mdb.zcps-pabc-1.tmp")), otherMachine};
     for (const QString& path : userFiles)
         test::writeFile(path, "x");
 

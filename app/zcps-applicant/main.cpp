@@ -1,3 +1,4 @@
+#include "app/JobFiles.h"
 #include "app/Session.h"
 #include "exchange/PackageSendHook.h"
 #include "records/ApplicantEditorFactory.h"
@@ -11,6 +12,8 @@ int main(int argc, char** argv)
 {
     zcps::ui::Application app(argc, argv);
     zcps::ui::setDefaultTitle(QStringLiteral("教师职称评审系统"));
+    // What jobs killed earlier left behind; files of programs still running stay.
+    zcps::sweepStaleJobFiles(zcps::programFolder());
     zcps::sheets::installSummaryPrint();
     zcps::exchange::installPackageSend();
     // The login leads on to the applicant's record editor, in personal mode.

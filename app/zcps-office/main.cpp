@@ -1,3 +1,4 @@
+#include "app/JobFiles.h"
 #include "app/Session.h"
 #include "exchange/PackageSendHook.h"
 #include "judging/JudgingWindows.h"
@@ -12,6 +13,8 @@ int main(int argc, char** argv)
 {
     zcps::ui::Application app(argc, argv);
     zcps::ui::setDefaultTitle(QStringLiteral("教师职称评审系统"));
+    // What jobs killed earlier left behind; files of programs still running stay.
+    zcps::sweepStaleJobFiles(zcps::programFolder());
     // Record editors opened from the office's lists print and send as the applicant's do.
     zcps::sheets::installSummaryPrint();
     zcps::exchange::installPackageSend();

@@ -91,6 +91,8 @@ void Cls_ReceiveBS::receive(db::Connection& source, const QString& typeId)
         }
     }
 
+    checkEveryPersonArrives(source, typeId, tables);
+
     db::Transaction tx(main);
     clearMappedUnits(tables);
     takeOverPersons(source);
@@ -98,6 +100,55 @@ void Cls_ReceiveBS::receive(db::Connection& source, const QString& typeId)
         copySet(source, tables.at(i), descriptions.at(i));
     tx.commit();
     setStep(QStringLiteral("数据接收完毕！"));
+}
+
+void Cls_ReceiveBS::checkEveryPersonArrives(db::Connection& source, const QString& typeId,
+                                            const QStringList& tables)
+{
+    // Only the web side's own persons (30-character ids) are copied: a row of a mapped unit with
+    // any other id would be lost with the unit's cleared rows.
+    const QString personTable = db::checkedName(QStringLiteral("A001") + typeId.trimmed());
+    const QString sourceMarks = db::boundMarks(m_sourceKeys.size());
+    for (const QString& table : tables) {
+        QSqlQuery q = source.query(
+            QStringLiteral("SELECT upper(trim(B0110)), COUNT(*) FROM %1 WHERE upper(trim(B0110)) "
+                           "IN (%2) AND (A0100 IS NULL OR length(A0100) <> 30) "
+                           "GROUP BY upper(trim(B0110)) ORDER BY 1")
+                .arg(table, sourceMarks),
+            toParams(m_sourceKeys));
+        if (q.next())
+            throw ReceiveFailure{
+                QStringLiteral("数据文件中【%1】单位有%2条数据的人员编号不是网上申报的编号，无法接收！"
+                               "数据未作任何改动。")
+                    .arg(q.value(0).toString(), q.value(1).toString())};
+    }
+
+    // A mapped unit is cleared to be filled from the file; one the file brings nobody for would
+    // only lose its persons (a unit mapped under the wrong person type, a second relation).
+    QSet<QString> filled;
+    {
+        QSqlQuery q = source.query(QStringLiteral("SELECT DISTINCT upper(trim(B0110)) FROM %1 WHERE "
+                                                  "upper(trim(B0110)) IN (%2) AND length(A0100) = 30")
+                                       .arg(personTable, sourceMarks),
+                                   toParams(m_sourceKeys));
+        while (q.next())
+            filled.insert(UnitRelationStore::codeKey(m_unitMap.value(q.value(0).toString())));
+    }
+    for (const QString& destination : std::as_const(m_destinationKeys)) {
+        if (filled.contains(destination))
+            continue;
+        const bool holdsPersons =
+            m_session.MainConnection
+                .scalar(
+                    QStringLiteral("SELECT COUNT(*) FROM %1 WHERE upper(trim(B0110)) = ?").arg(personTable),
+                    {destination})
+                .toLongLong() > 0;
+        if (holdsPersons)
+            throw ReceiveFailure{
+                QStringLiteral("数据文件中没有要接收到【%1】单位的人员，接收将删除该单位现有的人员！"
+                               "数据未作任何改动。")
+                    .arg(destination)};
+    }
 }
 
 void Cls_ReceiveBS::clearMappedUnits(const QStringList& tables)

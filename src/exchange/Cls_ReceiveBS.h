@@ -19,7 +19,9 @@ namespace zcps::exchange {
 // sets of the units the relation table maps to, takes `C0127` over for persons both sides hold,
 // and copies the sets' rows of the file's own persons under the mapped units. All three steps run
 // in one transaction on the main connection, so a failure anywhere leaves the main database as it
-// was. One object serves one receive.
+// was. Before anything is cleared it checks that every person the file holds for a mapped unit
+// can be copied, and that no mapped unit would be emptied without receiving anybody. One object
+// serves one receive.
 class Cls_ReceiveBS
 {
 public:
@@ -39,6 +41,7 @@ public:
 
 private:
     void receive(db::Connection& source, const QString& typeId);
+    void checkEveryPersonArrives(db::Connection& source, const QString& typeId, const QStringList& tables);
     void clearMappedUnits(const QStringList& tables);
     void takeOverPersons(db::Connection& source);
     void copySet(db::Connection& source, const QString& table, const QString& description);

@@ -1,5 +1,6 @@
 #include "exchange/Cls_Trans_Send.h"
 
+#include "app/JobFiles.h"
 #include "app/SafeFiles.h"
 #include "db/CopyRows.h"
 #include "db/DbError.h"
@@ -72,7 +73,7 @@ bool Cls_Trans_Send::CreateDBModle()
         return false;
     }
     m_package.reset();
-    m_folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/zcps-summary-XXXXXX"));
+    m_folder = std::make_unique<QTemporaryDir>(jobFolderTemplate(QStringLiteral("summary")));
     if (!m_folder->isValid())
         throw db::DbError(QStringLiteral("copy"), m_folder->errorString(),
                           QStringLiteral("make the package database"));

@@ -14,8 +14,6 @@ bool ExchangeMarker::isOfType(const QString& expected) const
 
 std::optional<ExchangeMarker> ExchangeMarker::read(db::Connection& file)
 {
-    if (!file.tableExists(QStringLiteral("VerityInformation")))
-        return std::nullopt;
     QSqlQuery q = file.query(
         QStringLiteral("SELECT VDate, FileType, PersType FROM VerityInformation ORDER BY RID LIMIT 1"));
     if (!q.next())

@@ -21,7 +21,9 @@ struct ExchangeMarker
     // FileType equals `expected` exactly, letter case included (the column itself ignores case).
     [[nodiscard]] bool isOfType(const QString& expected) const;
 
-    // The first row in stored order; nullopt when the file has no marker row or no marker table.
+    // The first row in stored order; nullopt when the file has no marker row. A file without the
+    // marker table, or with one that lacks a column, throws db::DbError: it is no exchange file
+    // at all, and the user is shown the database's own error.
     [[nodiscard]] static std::optional<ExchangeMarker> read(db::Connection& file);
     // Empties the table, then writes one row: today's date, `fileType` and `persType` (Null when
     // the writer supplies none).

@@ -1,5 +1,7 @@
 #include "exchange/Frm_DataIncept.h"
 
+#include "app/InputFiles.h"
+#include "app/JobFiles.h"
 #include "app/Session.h"
 #include "db/DbError.h"
 #include "exchange/ButtonBar.h"
@@ -165,6 +167,10 @@ void Frm_DataIncept::OpenPackage()
     const ui::FileChoice chosen = ui::fileDialog(request);
     if (!chosen || chosen->isEmpty())
         return;
+    if (const QString refused = inputFileProblem(*chosen, inputLimit::kDatabase); !refused.isEmpty()) {
+        ui::message(refused, kTitle, ui::Icon::Critical);
+        return;
+    }
 
     try {
         zip::BrellinZip zip;
@@ -174,8 +180,7 @@ void Frm_DataIncept::OpenPackage()
         PBar->setValue(0);
 
         // A fresh folder per package: a refused file leaves the package held before untouched.
-        auto folder =
-            std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/zcps-receive-XXXXXX"));
+        auto folder = std::make_unique<QTemporaryDir>(jobFolderTemplate(QStringLiteral("receive")));
         if (!folder->isValid())
             throw db::DbError(QStringLiteral("-1"), folder->errorString(), QStringLiteral("unpack"));
         int result =

@@ -1,5 +1,6 @@
 #include "exchange/PersonalPackageSender.h"
 
+#include "app/JobFiles.h"
 #include "app/SafeFiles.h"
 #include "db/DbError.h"
 #include "exchange/DataPackage.h"
@@ -88,7 +89,7 @@ bool PersonalPackageSender::SendPersonalPackage()
                 .toLongLong());
         const PackageHeader header{m_side.kind, unitName, count, m_side.personType};
 
-        QTemporaryDir job(QDir::tempPath() + QStringLiteral("/zcps-send-XXXXXX"));
+        QTemporaryDir job(jobFolderTemplate(QStringLiteral("send")));
         bool written = false;
         if (job.isValid()) {
             const QString member = QDir(job.path()).filePath(QLatin1String(DataPackage::kMemberName));

@@ -1,5 +1,6 @@
 #include "exchange/SamplePackages.h"
 
+#include "app/JobFiles.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/SqlNames.h"
@@ -61,7 +62,7 @@ void writeSamplePackages(const QString& folder)
         throw db::DbError(QStringLiteral("-1"), QStringLiteral("cannot create the folder %1").arg(folder),
                           QStringLiteral("sample packages"));
     for (const Sample& sample : kSamples) {
-        QTemporaryDir work;
+        QTemporaryDir work(jobFolderTemplate(QStringLiteral("samples")));
         const QString member = QDir(work.path()).filePath(QLatin1String(DataPackage::kMemberName));
         schema::DatabaseMaker::createFile(member, schema::DatabaseMaker::Content::Demo, true);
         PackageHeader header;

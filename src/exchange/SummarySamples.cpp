@@ -1,5 +1,6 @@
 #include "exchange/SummarySamples.h"
 
+#include "app/JobFiles.h"
 #include "app/Session.h"
 #include "db/DbError.h"
 #include "exchange/Cls_Trans_Send.h"
@@ -36,7 +37,7 @@ void writeSummarySamples(const QString& folder)
     if (!QDir().mkpath(folder))
         throw sampleError(QStringLiteral("cannot create the folder %1").arg(folder));
     // A program folder of its own: the demo database and the template beside it.
-    QTemporaryDir work;
+    QTemporaryDir work(jobFolderTemplate(QStringLiteral("samples")));
     if (!work.isValid())
         throw sampleError(work.errorString());
     const QDir home(work.path());

@@ -1,5 +1,6 @@
 #include "exchange/TemplateDatabase.h"
 
+#include "app/InputFiles.h"
 #include "app/Session.h"
 #include "db/DbError.h"
 
@@ -60,6 +61,8 @@ void TemplateDatabase::copyTo(const QString& target, const QString& programFolde
         throw copyError(QStringLiteral("same file"),
                         QStringLiteral("the template database cannot be its own copy"));
 
+    if (const QString problem = inputFileProblem(source, inputLimit::kDatabase); !problem.isEmpty())
+        throw copyError(QStringLiteral("75"), problem);
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         throw copyError(QStringLiteral("copy"), QStringLiteral("%1: %2").arg(source, in.errorString()));

@@ -16,6 +16,7 @@ BallotFile BallotFile::read(const QString& path, int senateId, const QString& pa
     case VoteFileCheck::Problem::NotFound:
         ballots.outcome = Outcome::NotFound;
         return ballots;
+    case VoteFileCheck::Problem::Unreadable:
     case VoteFileCheck::Problem::BadResult:
     case VoteFileCheck::Problem::Duplicate:
         ballots.outcome = Outcome::Broken;

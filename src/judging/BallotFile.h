@@ -22,7 +22,8 @@ public:
         Ready,    // the records may be written
         NotFound, // the file cannot be opened
         Foreign,  // a record of another panel or judge
-        Broken,   // a Result outside 1-3 or a candidate twice: errorCode and errorText say which
+        Broken,   // an unreadable file, a Result outside 1-3 or a candidate twice: errorCode and
+                  // errorText say which
         Empty,    // no complete record of the judge on a candidate (an empty, cut or wrong file)
     };
 

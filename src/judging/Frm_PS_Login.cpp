@@ -98,6 +98,8 @@ void Frm_PS_Login::ReadLoginFile()
         Text2->setText(QStringLiteral("Sa"));
         m_dbName = QStringLiteral("Norvex");
     }
+    if (const QString refused = startup::LoginFile::refusal(); !refused.isEmpty())
+        ui::message(refused, QStringLiteral("提示"), ui::Icon::Critical);
 }
 
 void Frm_PS_Login::DoJudgeLogin()

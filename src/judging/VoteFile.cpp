@@ -1,9 +1,11 @@
 #include "judging/VoteFile.h"
 
+#include "app/InputFiles.h"
 #include "app/Session.h"
 #include "app/TextFiles.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace zcps::judging {
 
@@ -65,10 +67,15 @@ VoteFile::Contents VoteFile::parse(const QString& text)
 
 std::optional<VoteFile::Contents> VoteFile::read(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!QFileInfo::exists(path))
         return std::nullopt;
-    return parse(decodeText(file.readAll()));
+    const InputFile file = readInputFile(path, inputLimit::kVoteFile);
+    if (!file.ok()) {
+        Contents refused;
+        refused.refused = file.problem;
+        return refused;
+    }
+    return parse(decodeText(file.bytes));
 }
 
 } // namespace zcps::judging

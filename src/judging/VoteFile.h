@@ -42,9 +42,10 @@ public:
     {
         QList<VoteRecord> records; // the complete records, in file order
         bool cut = false;          // the file ended inside a record (the records before it are kept)
+        QString refused;           // not empty: the file was not read (no regular file, too large), and why
     };
     // Fields end at "," or at a line end, so records are taken five fields at a time wherever the
-    // lines break. nullopt when the file cannot be opened.
+    // lines break. nullopt when there is no such file.
     [[nodiscard]] static std::optional<Contents> read(const QString& path);
     [[nodiscard]] static Contents parse(const QString& text);
 };

@@ -11,6 +11,13 @@ VoteFileCheck VoteFileCheck::read(const QString& path, int senateId, const QStri
         missing.problem = Problem::NotFound;
         return missing;
     }
+    if (!contents->refused.isEmpty()) {
+        VoteFileCheck refused;
+        refused.problem = Problem::Unreadable;
+        refused.errorCode = QStringLiteral("75");
+        refused.errorText = contents->refused;
+        return refused;
+    }
     return check(*contents, senateId, password, candidates, duplicates);
 }
 

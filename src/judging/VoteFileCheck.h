@@ -17,9 +17,10 @@ public:
     enum class Problem
     {
         None,
-        NotFound,  // the file cannot be opened
-        BadResult, // a Result other than "1", "2" or "3" (in any record)
-        Duplicate, // the judge's file names a candidate twice (only when duplicates are refused)
+        NotFound,   // there is no such file
+        Unreadable, // the file was refused or could not be read: errorCode and errorText say why
+        BadResult,  // a Result other than "1", "2" or "3" (in any record)
+        Duplicate,  // the judge's file names a candidate twice (only when duplicates are refused)
     };
     enum class Duplicates
     {

@@ -13,6 +13,7 @@ VoteRestore::Result VoteRestore::restore(const QString& path, int senateId, cons
     switch (file.problem) {
     case VoteFileCheck::Problem::NotFound:
         return {Outcome::NotFound, {}, {}, 0};
+    case VoteFileCheck::Problem::Unreadable:
     case VoteFileCheck::Problem::BadResult:
     case VoteFileCheck::Problem::Duplicate:
         return {Outcome::Failed, file.errorCode, file.errorText, 0};

@@ -1,5 +1,6 @@
 #include "sheets/SummaryTableExporter.h"
 
+#include "app/InputFiles.h"
 #include "app/SafeFiles.h"
 #include "docx/Document.h"
 #include "docx/DocxError.h"
@@ -46,10 +47,10 @@ SummaryTableExporter::Result SummaryTableExporter::unfilledCopy(const QString& s
 {
     if (source == m_path)
         return {Outcome::NoTable, {}, {}};
-    QFile file(source);
-    if (!file.open(QIODevice::ReadOnly))
-        return {Outcome::SaveFailed, QString::number(int(file.error())), file.errorString()};
-    if (const auto error = writeWholeFile(m_path, file.readAll()))
+    const InputFile file = readInputFile(source, inputLimit::kTemplate);
+    if (!file.ok())
+        return {Outcome::SaveFailed, QStringLiteral("75"), file.problem};
+    if (const auto error = writeWholeFile(m_path, file.bytes))
         return {Outcome::SaveFailed, error->code, error->text};
     return {Outcome::NoTable, {}, {}};
 }

@@ -1,5 +1,6 @@
 #include "shell/TemplateExports.h"
 
+#include "app/JobFiles.h"
 #include "app/Session.h"
 #include "db/CopyRows.h"
 #include "db/DbError.h"
@@ -15,7 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QUuid>
 
 namespace zcps::shell {
 
@@ -50,8 +50,7 @@ bool sameFile(const QString& a, const QString& b)
 TemplateCopy::TemplateCopy(const QString& target) : m_target(QFileInfo(target).absoluteFilePath())
 {
     const QFileInfo info(m_target);
-    m_temp = info.absoluteDir().filePath(
-        QStringLiteral(".%1.%2.tmp").arg(info.fileName(), QUuid::createUuid().toString(QUuid::Id128)));
+    m_temp = jobFileBeside(m_target);
     exchange::TemplateDatabase::copyTo(m_temp);
     try {
         m_file = std::make_unique<exchange::ExchangeDatabase>(m_temp);

@@ -79,6 +79,8 @@ void Frm_Grb_Login::ReadLoginFile()
         Text2->setText(QStringLiteral("Admin"));
         m_session.DbName = path;
     }
+    if (const QString refused = LoginFile::refusal(); !refused.isEmpty())
+        ui::message(refused, QStringLiteral("提示"), ui::Icon::Critical);
 }
 
 void Frm_Grb_Login::WriteLoginFile()

@@ -84,6 +84,8 @@ void Frm_Login::ReadLoginFile()
         Text2->setText(QStringLiteral("Sa"));
         m_session.DbName = QStringLiteral("Norvex");
     }
+    if (const QString refused = LoginFile::refusal(); !refused.isEmpty())
+        ui::message(refused, QStringLiteral("提示"), ui::Icon::Critical);
 }
 
 void Frm_Login::DoLogin()

@@ -1,5 +1,6 @@
 #include "startup/LoginFile.h"
 
+#include "app/InputFiles.h"
 #include "app/SafeFiles.h"
 #include "app/Session.h"
 #include "app/TextFiles.h"
@@ -29,10 +30,15 @@ std::optional<LoginRecord> LoginFile::parse(const QString& text)
 
 std::optional<LoginRecord> LoginFile::read(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const InputFile file = readInputFile(path, inputLimit::kLoginFile);
+    if (!file.ok())
         return std::nullopt;
-    return parse(decodeText(file.readAll()));
+    return parse(decodeText(file.bytes));
+}
+
+QString LoginFile::refusal(const QString& path)
+{
+    return inputFileProblem(path, inputLimit::kLoginFile);
 }
 
 LoginFile::WriteResult LoginFile::write(const LoginRecord& record, const QString& path)

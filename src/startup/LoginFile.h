@@ -22,6 +22,9 @@ public:
     // nullopt when the file is missing, unreadable or holds fewer than three fields: the caller
     // then applies its defaults to all three values.
     [[nodiscard]] static std::optional<LoginRecord> read(const QString& path = defaultPath());
+    // Why read refuses the file without opening it (no regular file, far too large); empty when
+    // it does not. For a message: a refused file is otherwise taken as a missing one.
+    [[nodiscard]] static QString refusal(const QString& path = defaultPath());
 
     enum class WriteResult
     {

@@ -1,6 +1,7 @@
 #include "exchange/DataPackage.h"
 #include "exchange/ExchangeWindows.h"
 #include "exchange/Frm_DataIncept.h"
+#include "FileFaults.h"
 #include "ReceiveFixture.h"
 #include "ScriptedUi.h"
 #include "startup/Frm_CodeView.h"
@@ -11,12 +12,14 @@
 
 #include <gtest/gtest.h>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 #include <QToolBar>
 
 using namespace zcps;
@@ -145,6 +148,77 @@ TEST_P(DataInceptDialog, opens_through_its_factory_and_receives_a_summary_packag
     EXPECT_TRUE(dialog->Label2->text().isEmpty());
     EXPECT_TRUE(dialog->unitCode().isEmpty());
     EXPECT_FALSE(dialog->header());
+}
+
+namespace {
+
+// Counts the paints of a widget, each with what it showed then.
+class PaintLog : public QObject
+{
+public:
+    explicit PaintLog(QWidget* widget, std::function<QString()> shown) : m_shown(std::move(shown))
+    {
+        widget->installEventFilter(this);
+    }
+    QStringList painted;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted.append(m_shown());
+        return false;
+    }
+
+private:
+    std::function<QString()> m_shown;
+};
+
+} // namespace
+
+TEST_P(DataInceptDialog, paints_the_unzip_status_before_it_unzips_and_the_bar_as_it_goes)
+{
+    Frm_DataIncept dialog(m_session);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    // A file that is checked and refused reports no percent: its status is painted all the same.
+    const QString notZip = QDir(test::programFolder()).filePath(QStringLiteral("text.JYK"));
+    test::writeFile(notZip, "BrellinJQ:评优参评个人信息:x:1:A002");
+    struct Case
+    {
+        QString file;
+        bool unzips;
+    } cases[] = {{notZip, false}, {summaryPackage(), true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        PaintLog label(dialog.Label4, [&] { return dialog.Label4->text(); });
+        PaintLog bar(dialog.PBar, [&] { return QString::number(dialog.PBar->value()); });
+        ScriptedUi ui;
+        open(dialog, ui, c.file);
+        EXPECT_TRUE(label.painted.contains(QStringLiteral("正在进行解压......")))
+            << label.painted.join(u'|').toStdString();
+        if (c.unzips)
+            EXPECT_TRUE(bar.painted.contains(QStringLiteral("100"))) << bar.painted.join(u'|').toStdString();
+        EXPECT_FALSE(dialog.PBar->isVisible());
+    }
+}
+
+TEST_P(DataInceptDialog, refuses_a_package_that_is_a_device_or_beyond_any_package_before_unzipping)
+{
+    Frm_DataIncept dialog(m_session);
+    const QString path = QDir(test::programFolder()).filePath(QStringLiteral("endless.JYK"));
+    for (const auto kind : {test::EndlessInput::Device, test::EndlessInput::Huge}) {
+        test::makeEndlessInput(path, kind);
+        ScriptedUi ui;
+        open(dialog, ui, path);
+        ASSERT_EQ(ui.callsOf(Kind::Message).size(), 1u);
+        EXPECT_TRUE(ui.lastMessage().text.contains(QDir::toNativeSeparators(path)))
+            << ui.lastMessage().text.toStdString();
+        EXPECT_EQ(ui.lastMessage().title, kTitle);
+        EXPECT_EQ(ui.lastMessage().icon, ui::Icon::Critical);
+        EXPECT_TRUE(dialog.Text1->text().isEmpty());
+        EXPECT_FALSE(dialog.header());
+    }
 }
 
 TEST_P(DataInceptDialog, refuses_what_it_cannot_receive_and_keeps_the_package_it_holds)

@@ -137,8 +137,10 @@ TEST_P(ExchangeMarkerTest, first_row_counts_and_its_type_compares_exactly)
         EXPECT_EQ(marker->PersType, row.persType.toString());
     }
 
-    c.execute(QStringLiteral("DROP TABLE VerityInformation"));
+    c.execute(QStringLiteral("DELETE FROM VerityInformation"));
     EXPECT_FALSE(ExchangeMarker::read(c));
+    c.execute(QStringLiteral("DROP TABLE VerityInformation"));
+    EXPECT_THROW((void)ExchangeMarker::read(c), db::DbError);
 }
 
 ZCPS_ON_BOTH_ENGINES(ExchangeMarkerTest);

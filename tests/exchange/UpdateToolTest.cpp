@@ -1,6 +1,7 @@
 #include "exchange/Frm_UpdateTools.h"
 #include "exchange/WebReceiveWindows.h"
 #include "exchange/WebSamples.h"
+#include "FileFaults.h"
 #include "ScriptedUi.h"
 #include "TestDatabase.h"
 #include "TestSupport.h"
@@ -52,11 +53,24 @@ TEST(Frm_UpdateTools, checks_the_file_before_it_imports)
     EXPECT_EQ(ui.lastMessage().text, QStringLiteral("数据文件不是合法有效文件！"));
     EXPECT_FALSE(tool.hasFile());
 
+    // A file that is no database, or one without the marker table, gets the database's error.
     test::writeFile(sample("broken.mdb"), "no database");
-    choose(ui, tool, sample("broken.mdb"));
-    EXPECT_EQ(ui.lastMessage().icon, ui::Icon::Critical);
-    tool.ImportUpdateData(); // a file that erred is not imported
-    EXPECT_EQ(ui.lastMessage().text, QStringLiteral("无法导入数据，请查看是否已选择源数据文件！"));
+    QFile::copy(sample("更新数据.mdb"), sample("unmarked.mdb"));
+    {
+        db::Connection unmarked;
+        unmarked.open(sample("unmarked.mdb"));
+        unmarked.execute(QStringLiteral("DROP TABLE VerityInformation"));
+    }
+    test::makeEndlessInput(sample("device.mdb"), test::EndlessInput::Device);
+    for (const char* name : {"broken.mdb", "unmarked.mdb", "device.mdb"}) {
+        SCOPED_TRACE(name);
+        choose(ui, tool, sample(name));
+        EXPECT_EQ(ui.lastMessage().icon, ui::Icon::Critical);
+        EXPECT_EQ(ui.lastMessage().title, QStringLiteral("提示"));
+        EXPECT_TRUE(ui.lastMessage().text.contains(u'\n')) << ui.lastMessage().text.toStdString();
+        tool.ImportUpdateData(); // a file that erred is not imported
+        EXPECT_EQ(ui.lastMessage().text, QStringLiteral("无法导入数据，请查看是否已选择源数据文件！"));
+    }
 
     choose(ui, tool, sample("更新数据.mdb"));
     EXPECT_EQ(tool.txtMdb->text(), sample("更新数据.mdb"));

@@ -5,6 +5,7 @@
 #include "exchange/UnitRelationStore.h"
 #include "exchange/WebReceiveRun.h"
 #include "exchange/WebSamples.h"
+#include "FileFaults.h"
 #include "ScriptedUi.h"
 #include "TestDatabase.h"
 #include "TestSupport.h"
@@ -176,6 +177,28 @@ TEST_P(WebReceiveTest, a_failure_in_any_step_leaves_the_main_database_as_it_was)
         {"no local persons",
          [](db::Connection&, db::Connection& main) { main.execute(QStringLiteral("DELETE FROM A001A001")); },
          "本机数据库中缺少人员数据，接收数据失败！"},
+        {"a person of a mapped unit whose id is no web-side id",
+         [](db::Connection& web, db::Connection&) {
+             test::insertRow(web, QStringLiteral("A001A002"),
+                             {{"B0110", "W01"},
+                              {"A0100", "00000000-0000-0000-0000-000000000001"},
+                              {"A0101", "本机人员"}});
+         },
+         "数据文件中【W01】单位有1条数据的人员编号不是网上申报的编号，无法接收！数据未作任何改动。"},
+        {"a set row of a mapped unit whose id is cut short",
+         [](db::Connection& web, db::Connection& main) {
+             UnitRelationStore(main, QStringLiteral("PY_UnitRelation"))
+                 .add({QStringLiteral("W02"), {}, QStringLiteral("0102"), {}});
+             test::insertRow(web, QStringLiteral("A013A002"),
+                             {{"B0110", "W02"}, {"A0100", "WEB00000000000000000000000003"}, {"A1301", "04"}});
+         },
+         "数据文件中【W02】单位有1条数据的人员编号不是网上申报的编号，无法接收！数据未作任何改动。"},
+        {"a second relation of a source unit, whose unit would only be emptied",
+         [](db::Connection&, db::Connection& main) {
+             UnitRelationStore(main, QStringLiteral("PY_UnitRelation"))
+                 .add({QStringLiteral("W01"), {}, QStringLiteral("0102"), {}});
+         },
+         "数据文件中没有要接收到【0102】单位的人员，接收将删除该单位现有的人员！数据未作任何改动。"},
         {"column the main table lacks, in the last set",
          [](db::Connection& web, db::Connection&) {
              web.execute(QStringLiteral("ALTER TABLE A025A002 ADD COLUMN WebOnly TEXT"));
@@ -204,6 +227,40 @@ TEST_P(WebReceiveTest, a_failure_in_any_step_leaves_the_main_database_as_it_was)
         EXPECT_EQ(snapshot(), before);
         EXPECT_FALSE(main().inTransaction());
     }
+}
+
+// The demo's web-side file holds merit persons of W01 and W02 and the title applicants' grades.
+TEST_P(WebReceiveTest, a_title_receive_keeps_the_applicants_of_units_the_file_brings_nobody_for)
+{
+    ScriptedUi ui;
+    relate(QStringLiteral("ZC_UnitRelation"), QStringLiteral("W01"), QStringLiteral("0104"));
+    relate(QStringLiteral("ZC_UnitRelation"), QStringLiteral("W02"), QStringLiteral("0105"));
+    const auto before = snapshot();
+    EXPECT_FALSE(receive(QStringLiteral("A001")));
+    EXPECT_EQ(
+        ui.lastMessage().text,
+        QStringLiteral(
+            "数据文件中没有要接收到【0104】单位的人员，接收将删除该单位现有的人员！数据未作任何改动。"));
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(main()
+                  .scalar(QStringLiteral("SELECT COUNT(*) FROM A001A001 WHERE B0110 IN ('0104', '0105')"))
+                  .toInt(),
+              2);
+
+    // Onto a unit without title applicants the receive takes the grades over and removes nobody.
+    UnitRelationStore(main(), QStringLiteral("ZC_UnitRelation")).removeAll();
+    relate(QStringLiteral("ZC_UnitRelation"), QStringLiteral("W01"), QStringLiteral("0103"));
+    const qint64 persons = main().scalar(QStringLiteral("SELECT COUNT(*) FROM A001A001")).toLongLong();
+    Cls_ReceiveBS engine(m_session);
+    ASSERT_TRUE(engine.ReceiveData(m_web, QStringLiteral("A001")))
+        << ui.messageTexts().join(u'|').toStdString();
+    EXPECT_EQ(engine.updatedPersons(), 3);
+    EXPECT_EQ(main().scalar(QStringLiteral("SELECT COUNT(*) FROM A001A001")).toLongLong(), persons);
+    EXPECT_EQ(main()
+                  .scalar(QStringLiteral("SELECT C0127 FROM A001A001 WHERE A0100 = ?"),
+                          {QStringLiteral("919745CE-C648-5A9B-8AAE-D9B76F4B0F7A")})
+                  .toString(),
+              QStringLiteral("02"));
 }
 
 namespace {
@@ -279,10 +336,22 @@ TEST_P(WebWizardTest, refuses_files_that_are_no_web_side_data)
         EXPECT_TRUE(page->txtPath->text().isEmpty());
         EXPECT_EQ(page->run()->source(), nullptr);
     }
+    // A file that is no database, one without the marker table, or a device gets the database's
+    // error.
+    const QString device = QDir(m_folder).filePath(QStringLiteral("device.mdb"));
+    test::makeEndlessInput(device, test::EndlessInput::Device);
     test::writeFile(QDir(m_folder).filePath(QStringLiteral("text.mdb")), "no database");
-    choose(QDir(m_folder).filePath(QStringLiteral("text.mdb")));
-    EXPECT_TRUE(m_ui.lastMessage().text.contains(u'\n'));
-    EXPECT_EQ(page->run()->source(), nullptr);
+    const QString unmarked = variant(QStringLiteral("unmarked.mdb"), [](db::Connection& file) {
+        file.execute(QStringLiteral("DROP TABLE VerityInformation"));
+    });
+    for (const QString& path : {QDir(m_folder).filePath(QStringLiteral("text.mdb")), unmarked, device}) {
+        SCOPED_TRACE(path.toStdString());
+        choose(path);
+        EXPECT_TRUE(m_ui.lastMessage().text.contains(u'\n')) << m_ui.lastMessage().text.toStdString();
+        EXPECT_EQ(m_ui.lastMessage().icon, ui::Icon::Critical);
+        EXPECT_TRUE(page->txtPath->text().isEmpty());
+        EXPECT_EQ(page->run()->source(), nullptr);
+    }
 }
 
 TEST_P(WebWizardTest, walks_the_pages_maps_units_and_receives)

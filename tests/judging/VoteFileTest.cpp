@@ -1,6 +1,7 @@
 #include "judging/VoteFile.h"
 
 #include "FileFaults.h"
+#include "judging/VoteFileCheck.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -135,6 +136,22 @@ TEST(VoteFileTest, a_failed_write_keeps_the_old_file)
     // A quote in a field would shift every field after it on reading: refused, file kept.
     EXPECT_TRUE(VoteFile::write(path, {record("A", "1", "pa\"ss")}));
     EXPECT_EQ(readFile(path), old);
+}
+
+TEST(VoteFileTest, refuses_a_device_or_a_huge_file_unread_and_says_why)
+{
+    const QString path = QDir(test::programFolder()).filePath(QStringLiteral("votes.txt"));
+    for (const auto kind : {test::EndlessInput::Device, test::EndlessInput::Huge}) {
+        test::makeEndlessInput(path, kind);
+        const auto read = VoteFile::read(path);
+        ASSERT_TRUE(read);
+        EXPECT_FALSE(read->refused.isEmpty());
+        EXPECT_TRUE(read->records.isEmpty());
+        const VoteFileCheck check = VoteFileCheck::read(path, 1, QStringLiteral("11"), std::nullopt,
+                                                        VoteFileCheck::Duplicates::Refuse);
+        EXPECT_EQ(check.problem, VoteFileCheck::Problem::Unreadable);
+        EXPECT_EQ(check.errorText, read->refused);
+    }
 }
 
 } // namespace

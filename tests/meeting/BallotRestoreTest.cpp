@@ -1,3 +1,4 @@
+#include "FileFaults.h"
 #include "meeting/results/Frm_Data_RS.h"
 #include "MeetingFixture.h"
 #include "Refuse.h"
@@ -163,6 +164,19 @@ TEST_P(BallotRestoreTest, asks_for_every_input_and_no_changes_nothing)
     m_ui.expectFile(std::nullopt);
     window.ChooseSourceFile();
     EXPECT_TRUE(window.Text2->text().endsWith(QStringLiteral("Result.txt")));
+}
+
+TEST_P(BallotRestoreTest, a_vote_file_no_program_can_read_whole_is_refused_with_the_reason)
+{
+    const QString before = state();
+    const QString path = m_dir.filePath(QStringLiteral("Endless.txt"));
+    for (const auto kind : {zcps::test::EndlessInput::Device, zcps::test::EndlessInput::Huge}) {
+        zcps::test::makeEndlessInput(path, kind);
+        Frm_Data_RS window(m_session, Title);
+        run(window, path);
+        EXPECT_TRUE(m_ui.lastMessage().text.contains(path)) << m_ui.lastMessage().text.toStdString();
+        EXPECT_EQ(state(), before);
+    }
 }
 
 ZCPS_ON_BOTH_ENGINES(BallotRestoreTest);

@@ -98,3 +98,15 @@ TEST(LoginFile, gb18030_file_is_read)
     ASSERT_TRUE(r);
     EXPECT_EQ(r->userName, QStringLiteral("管理员"));
 }
+
+TEST(LoginFile, a_device_or_a_huge_file_is_refused_unread)
+{
+    const QString path = QDir(test::programFolder()).filePath(QStringLiteral("Login.txt"));
+    for (const auto kind : {test::EndlessInput::Device, test::EndlessInput::Huge}) {
+        test::makeEndlessInput(path, kind);
+        EXPECT_FALSE(LoginFile::read(path));
+        EXPECT_FALSE(LoginFile::refusal(path).isEmpty());
+    }
+    QFile::remove(path);
+    EXPECT_TRUE(LoginFile::refusal(path).isEmpty()); // a missing file gives the defaults silently
+}

@@ -1,5 +1,6 @@
 #include "app/Session.h"
 #include "db/Recordset.h"
+#include "FileFaults.h"
 #include "ScriptedUi.h"
 #include "startup/Frm_Grb_Login.h"
 #include "startup/Frm_Login.h"
@@ -225,6 +226,20 @@ TEST_F(ApplicantLoginTest, missing_login_file_gives_the_defaults)
     EXPECT_EQ(login->Text2->text(), QStringLiteral("Admin"));
     EXPECT_EQ(login->Text1->text(), programPath(QStringLiteral("Data.mdb")));
     EXPECT_EQ(m_session.DbName, programPath(QStringLiteral("Data.mdb")));
+}
+
+TEST_F(ApplicantLoginTest, a_login_file_no_program_can_read_whole_gives_the_defaults_and_says_why)
+{
+    for (const auto kind : {test::EndlessInput::Device, test::EndlessInput::Huge}) {
+        test::makeEndlessInput(startup::LoginFile::defaultPath(), kind);
+        ScriptedUi ui;
+        auto login = makeLogin();
+        EXPECT_EQ(login->Text2->text(), QStringLiteral("Admin"));
+        ASSERT_EQ(ui.messageTexts().size(), 1);
+        EXPECT_TRUE(ui.messageTexts().at(0).contains(QStringLiteral("Login.txt")))
+            << ui.messageTexts().at(0).toStdString();
+        EXPECT_EQ(ui.lastMessage().icon, ui::Icon::Critical);
+    }
 }
 
 // ---- management login

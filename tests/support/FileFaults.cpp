@@ -45,6 +45,18 @@ QStringList ownFilesAndADevice()
     return files;
 }
 
+void makeEndlessInput(const QString& path, EndlessInput kind, qint64 hugeSize)
+{
+    QFile::remove(path);
+    if (kind == EndlessInput::Device) {
+        QFile::link(QStringLiteral("/dev/zero"), path);
+        return;
+    }
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.resize(hugeSize);
+}
+
 QByteArray fileBytes(const QString& path)
 {
     QFile file(path);

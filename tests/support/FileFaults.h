@@ -24,6 +24,15 @@ private:
 // summary forms (each made with recognisable bytes where missing), and a named pipe in place of a
 // device.
 [[nodiscard]] QStringList ownFilesAndADevice();
+// Input files no program may read whole, made at path: "device", a link to /dev/zero (endless);
+// "huge", a sparse file of the given size (nothing is written, so it is made at once).
+enum class EndlessInput
+{
+    Device,
+    Huge
+};
+void makeEndlessInput(const QString& path, EndlessInput kind, qint64 hugeSize = qint64(16) << 30);
+
 // The file's bytes; "<missing>" when it cannot be read.
 [[nodiscard]] QByteArray fileBytes(const QString& path);
 

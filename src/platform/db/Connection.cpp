@@ -1,5 +1,6 @@
 #include "db/Connection.h"
 
+#include "app/InputFiles.h"
 #include "db/Dialect.h"
 #include "db/SqlNames.h"
 
@@ -128,10 +129,13 @@ void Connection::open(const QString& dataSource, const QString& dbName, int time
         const QString path = dataSource.trimmed();
         const bool fresh = !QFileInfo(path).isFile() || QFileInfo(path).size() == 0;
         if (!createIfMissing) {
-            if (!QFileInfo(path).isFile())
+            if (!QFileInfo(path).isFile()) {
+                const QString refused = inputFileProblem(path, inputLimit::kDatabase);
                 throw DbError(QStringLiteral("14"),
-                              QStringLiteral("unable to open database file: %1").arg(path),
+                              refused.isEmpty() ? QStringLiteral("unable to open database file: %1").arg(path)
+                                                : refused,
                               QStringLiteral("open"));
+            }
             // SQLite takes an empty file for an empty database; a database always has its header.
             if (!hasDatabaseHeader(path))
                 throw DbError(QStringLiteral("26"), QStringLiteral("file is not a database: %1").arg(path),

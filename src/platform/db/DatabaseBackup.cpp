@@ -1,5 +1,6 @@
 #include "db/DatabaseBackup.h"
 
+#include "app/JobFiles.h"
 #include <filesystem>
 #include <QCoreApplication>
 #include <QDir>
@@ -53,7 +54,7 @@ class TempFileBeside
 public:
     explicit TempFileBeside(const QString& target)
     {
-        QTemporaryFile file(target + QStringLiteral(".XXXXXX.tmp"));
+        QTemporaryFile file(jobFileTemplate(target));
         file.setAutoRemove(false);
         if (!file.open())
             throw BackupError(Kind::Failed, QString::number(file.error()),

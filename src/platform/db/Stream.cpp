@@ -1,5 +1,6 @@
 #include "db/Stream.h"
 
+#include "app/InputFiles.h"
 #include "db/DbError.h"
 
 #include <QFile>
@@ -8,15 +9,10 @@ namespace zcps::db {
 
 QByteArray loadFileBytes(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw DbError(QString::number(static_cast<int>(file.error())), file.errorString(),
-                      QStringLiteral("read %1").arg(path));
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError || bytes.size() != file.size())
-        throw DbError(QString::number(static_cast<int>(file.error())), file.errorString(),
-                      QStringLiteral("read %1").arg(path));
-    return bytes;
+    InputFile file = readInputFile(path, inputLimit::kDocument);
+    if (!file.ok())
+        throw DbError(QStringLiteral("75"), file.problem, QStringLiteral("read %1").arg(path));
+    return std::move(file.bytes);
 }
 
 } // namespace zcps::db

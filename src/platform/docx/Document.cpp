@@ -1,5 +1,6 @@
 #include "docx/Document.h"
 
+#include "app/InputFiles.h"
 #include "docx/DocxError.h"
 #include "docx/Package.h"
 #include "docx/WordXml.h"
@@ -64,10 +65,10 @@ Document& Document::operator=(Document&&) noexcept = default;
 
 Document Document::open(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw DocxError(QString::number(int(file.error())), file.errorString());
-    Document document = fromBytes(file.readAll());
+    const InputFile file = readInputFile(path, inputLimit::kTemplate);
+    if (!file.ok())
+        throw DocxError(QStringLiteral("75"), file.problem);
+    Document document = fromBytes(file.bytes);
     document.d->path = path;
     return document;
 }

@@ -1,5 +1,6 @@
 #include "report/SheetTemplateFile.h"
 
+#include "app/InputFiles.h"
 #include "app/SafeFiles.h"
 #include "report/ReportError.h"
 #include "report/ReportWorkbook.h"
@@ -270,13 +271,10 @@ int SheetTemplateFile::read(const QString& path, ReportWorkbook& into)
     const QFileInfo info(path);
     if (!info.exists())
         return ReportWorkbook::kMissing;
-    QFile file(path);
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
+    const InputFile file = readInputFile(path, inputLimit::kTemplate);
+    if (!file.ok())
         return ReportWorkbook::kUnreadable;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return ReportWorkbook::kUnreadable;
-    return fromJson(bytes, into);
+    return fromJson(file.bytes, into);
 }
 
 int SheetTemplateFile::fromJson(const QByteArray& json, ReportWorkbook& into)

@@ -1,5 +1,6 @@
 #include "schema/DatabaseMaker.h"
 
+#include "app/JobFiles.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "schema/SchemaBuilder.h"
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QUuid>
 
 namespace zcps::schema {
 namespace {
@@ -64,8 +64,7 @@ void DatabaseMaker::createFile(const QString& path, Content content, bool force)
                  .arg(QDir::toNativeSeparators(folder.absolutePath())),
              purpose);
 
-    const QString temp = folder.filePath(
-        QStringLiteral(".%1.%2.tmp").arg(target.fileName(), QUuid::createUuid().toString(QUuid::Id128)));
+    const QString temp = jobFileBeside(target.absoluteFilePath());
     try {
         db::Connection connection;
         connection.open(temp, {}, 20, /*createIfMissing=*/true);

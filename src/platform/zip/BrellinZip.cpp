@@ -1,5 +1,6 @@
 #include "zip/BrellinZip.h"
 
+#include "app/InputFiles.h"
 #include "app/TextFiles.h"
 
 #include <memory>
@@ -46,6 +47,11 @@ QString errorText(int code)
 
 Archive openForReading(const QString& zipFile, QString* errorOut)
 {
+    if (const QString problem = inputFileProblem(zipFile, inputLimit::kDatabase); !problem.isEmpty()) {
+        if (errorOut)
+            *errorOut = problem;
+        return Archive(nullptr);
+    }
     int code = 0;
     zip_t* archive = zip_open(QFile::encodeName(zipFile).constData(), ZIP_RDONLY, &code);
     if (!archive && errorOut)

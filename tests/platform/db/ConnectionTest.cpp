@@ -1,6 +1,8 @@
 #include "db/Connection.h"
 
+#include "db/Stream.h"
 #include "db/Transaction.h"
+#include "FileFaults.h"
 #include "TestDatabase.h"
 #include "TestSupport.h"
 
@@ -109,4 +111,22 @@ TEST(Connection, wrong_server_password_is_reported_and_left_closed)
         EXPECT_TRUE(e.text().contains(QStringLiteral("password"))) << e.what();
     }
     EXPECT_FALSE(c.isOpen());
+}
+
+TEST(Connection, input_files_no_program_can_read_whole_are_refused_with_the_reason)
+{
+    const QString path = QDir(test::programFolder()).filePath(QStringLiteral("input.mdb"));
+    test::makeEndlessInput(path, test::EndlessInput::Device);
+    db::Connection c;
+    try {
+        c.open(path);
+        ADD_FAILURE() << "opened a device";
+    } catch (const db::DbError& e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral("不是普通文件"))) << e.text().toStdString();
+    }
+    // Stored documents are read whole: a device or a file beyond any document is refused.
+    for (const auto kind : {test::EndlessInput::Device, test::EndlessInput::Huge}) {
+        test::makeEndlessInput(path, kind, qint64(1) << 30);
+        EXPECT_THROW((void)db::loadFileBytes(path), db::DbError);
+    }
 }

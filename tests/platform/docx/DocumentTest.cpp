@@ -3,6 +3,7 @@
 #include "docx/DocumentBuilder.h"
 #include "docx/DocxError.h"
 #include "docx/Package.h"
+#include "FileFaults.h"
 #include "TestSupport.h"
 
 #include <algorithm>
@@ -195,4 +196,13 @@ TEST(DocxDocument, reads_and_writes_a_template_nested_fifty_thousand_deep)
     cells[1].setText(QStringLiteral("写入"));
     const Document again = Document::fromBytes(document.toBytes());
     EXPECT_EQ(again.tables()[0].cells()[1].text(), "写入\r\a");
+}
+
+TEST(Document, a_device_or_a_huge_file_is_refused_unread)
+{
+    const QString path = QDir(zcps::test::programFolder()).filePath(QStringLiteral("form.docx"));
+    for (const auto kind : {zcps::test::EndlessInput::Device, zcps::test::EndlessInput::Huge}) {
+        zcps::test::makeEndlessInput(path, kind, qint64(1) << 30);
+        EXPECT_THROW((void)Document::open(path), DocxError);
+    }
 }

@@ -1,5 +1,6 @@
 #include "report/SheetTemplateFile.h"
 
+#include "FileFaults.h"
 #include "report/ReportError.h"
 #include "report/ReportWorkbook.h"
 #include "TestSupport.h"
@@ -132,6 +133,11 @@ TEST(SheetTemplateFile, a_failed_open_reports_why_and_keeps_the_workbook)
     }
     ReportWorkbook book;
     EXPECT_EQ(book.open(dir.path()), ReportWorkbook::kUnreadable); // a folder is no file
+    for (const auto kind : {zcps::test::EndlessInput::Device, zcps::test::EndlessInput::Huge}) {
+        const QString endless = dir.filePath(QStringLiteral("endless.sheet.json"));
+        zcps::test::makeEndlessInput(endless, kind, qint64(1) << 30);
+        EXPECT_EQ(book.open(endless), ReportWorkbook::kUnreadable);
+    }
 }
 
 TEST(SheetTemplateFile, a_failed_save_throws_and_leaves_the_old_file)

@@ -1,5 +1,6 @@
 #include "zip/BrellinZip.h"
 
+#include "FileFaults.h"
 #include "TestSupport.h"
 
 #include <algorithm>
@@ -114,5 +115,18 @@ TEST(BrellinZip, extract_refuses_member_names_with_a_path_and_writes_nothing)
                         .isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
         EXPECT_FALSE(QFile::exists(pathIn(QStringLiteral("escaped.mdb"))));
         QDir(pathIn(QStringLiteral("box"))).removeRecursively();
+    }
+}
+
+TEST(BrellinZip, refuses_a_package_that_is_a_device_or_beyond_any_package)
+{
+    const QString path = QDir(zcps::test::programFolder()).filePath(QStringLiteral("endless.JYK"));
+    for (const auto kind : {zcps::test::EndlessInput::Device, zcps::test::EndlessInput::Huge}) {
+        zcps::test::makeEndlessInput(path, kind);
+        BrellinZip zip;
+        EXPECT_TRUE(zip.ZipGetComment(path).isEmpty());
+        EXPECT_FALSE(zip.lastError().isEmpty());
+        EXPECT_EQ(zip.ZipExtract(path, zcps::test::programFolder()), 0);
+        EXPECT_FALSE(zip.lastError().isEmpty());
     }
 }

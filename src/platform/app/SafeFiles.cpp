@@ -2,6 +2,7 @@
 
 #include "app/Session.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -16,7 +17,16 @@ FileError errorOf(const QFileDevice& file)
 // ENOSPC's number: what a short file most likely means.
 FileError incomplete(const QString& path)
 {
-    return {QStringLiteral("28"), QStringLiteral("%1: 文件未完整写入").arg(path)};
+    return {QStringLiteral("28"), QStringLiteral("%1: 文件未完整写入（磁盘空间可能已满）").arg(path)};
+}
+
+// A write the system cut short comes back without a reason, shown as a bare "未知错误"; on a
+// regular file that means the disk (or the file-size limit) is full.
+FileError writeErrorOf(const QFileDevice& file, const QString& path)
+{
+    if (file.errorString() == QFile().errorString())
+        return incomplete(path);
+    return errorOf(file);
 }
 
 bool sameFile(const QString& a, const QString& b)
@@ -43,12 +53,12 @@ std::optional<FileError> writeWholeFile(const QString& path, const QByteArray& b
         // QSaveFile buffers: a write may "succeed" into the buffer and fail on the disk, and commit()
         // has been seen to report success then. Check the write, the flush and the error state.
         if (file.write(bytes) != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError) {
-            const FileError error = errorOf(file);
+            const FileError error = writeErrorOf(file, path);
             file.cancelWriting();
             return error;
         }
         if (!file.commit())
-            return errorOf(file);
+            return writeErrorOf(file, path);
     }
     if (QFileInfo(path).size() != bytes.size())
         return incomplete(path);

@@ -50,15 +50,13 @@ void TemplateDatabase::copyTo(const QString& target, const QString& programFolde
 {
     const QString source = find(programFolder);
     if (source.isEmpty())
-        throw copyError(QStringLiteral("template"),
-                        QStringLiteral("the template database SendData/Data.mdb is missing"));
+        throw copyError(QStringLiteral("template"), QStringLiteral("模版库 SendData/Data.mdb 不存在"));
     const QFileInfo targetInfo(target);
     const QString targetPath = targetInfo.absoluteFilePath();
     // Names compare without regard to case, as on the file systems the files travel to.
     if (QDir::cleanPath(targetPath).compare(QDir::cleanPath(source), Qt::CaseInsensitive) == 0 ||
         (targetInfo.exists() && targetInfo.canonicalFilePath() == QFileInfo(source).canonicalFilePath()))
-        throw copyError(QStringLiteral("same file"),
-                        QStringLiteral("the template database cannot be its own copy"));
+        throw copyError(QStringLiteral("same file"), QStringLiteral("模版库不能复制到它自身"));
 
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))

@@ -1,5 +1,6 @@
 #include "exchange/TemplateDatabase.h"
 
+#include "app/SafeFiles.h"
 #include "app/Session.h"
 #include "db/DbError.h"
 
@@ -68,8 +69,12 @@ void TemplateDatabase::copyTo(const QString& target, const QString& programFolde
         const QByteArray chunk = in.read(1 << 20);
         if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
             break;
-        if (out.write(chunk) != chunk.size())
-            break;
+        // A short write is a full disk: the copy must not be committed as if it were whole.
+        if (out.write(chunk) != chunk.size()) {
+            out.cancelWriting();
+            const FileError error = incompleteWrite(targetPath);
+            throw copyError(error.code, error.text);
+        }
     }
     if (in.error() != QFileDevice::NoError) {
         out.cancelWriting();

@@ -14,18 +14,12 @@ FileError errorOf(const QFileDevice& file)
     return {QString::number(int(file.error())), file.errorString()};
 }
 
-// ENOSPC's number: what a short file most likely means.
-FileError incomplete(const QString& path)
-{
-    return {QStringLiteral("28"), QStringLiteral("%1: 文件未完整写入（磁盘空间可能已满）").arg(path)};
-}
-
 // A write the system cut short comes back without a reason, shown as a bare "未知错误"; on a
 // regular file that means the disk (or the file-size limit) is full.
 FileError writeErrorOf(const QFileDevice& file, const QString& path)
 {
     if (file.errorString() == QFile().errorString())
-        return incomplete(path);
+        return incompleteWrite(path);
     return errorOf(file);
 }
 
@@ -36,6 +30,12 @@ bool sameFile(const QString& a, const QString& b)
 }
 
 } // namespace
+
+// ENOSPC's number: what a short file most likely means.
+FileError incompleteWrite(const QString& path)
+{
+    return {QStringLiteral("28"), QStringLiteral("%1: 文件未完整写入（磁盘空间可能已满）").arg(path)};
+}
 
 std::optional<FileError> writeWholeFile(const QString& path, const QByteArray& bytes, FileAccess access)
 {
@@ -61,7 +61,7 @@ std::optional<FileError> writeWholeFile(const QString& path, const QByteArray& b
             return writeErrorOf(file, path);
     }
     if (QFileInfo(path).size() != bytes.size())
-        return incomplete(path);
+        return incompleteWrite(path);
     return std::nullopt;
 }
 
@@ -69,7 +69,7 @@ std::optional<FileError> checkWrittenFile(const QString& path, qint64 minimumSiz
 {
     const QFileInfo info(path);
     if (!info.isFile() || info.size() < minimumSize)
-        return incomplete(path);
+        return incompleteWrite(path);
     return std::nullopt;
 }
 

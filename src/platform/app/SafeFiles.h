@@ -28,6 +28,9 @@ enum class FileAccess
 [[nodiscard]] std::optional<FileError> writeWholeFile(const QString& path, const QByteArray& bytes,
                                                       FileAccess access = FileAccess::Default);
 
+// The error of a file that was written only in part: most likely the disk is full.
+[[nodiscard]] FileError incompleteWrite(const QString& path);
+
 // Checks a file written elsewhere (a temporary file made by a library) before it is put in place:
 // it must exist as a regular file of at least minimumSize bytes.
 [[nodiscard]] std::optional<FileError> checkWrittenFile(const QString& path, qint64 minimumSize = 1);

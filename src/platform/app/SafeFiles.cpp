@@ -31,6 +31,16 @@ bool sameFile(const QString& a, const QString& b)
 
 } // namespace
 
+FileError createError(const QString& path, const QFileDevice& file)
+{
+    const QFileInfo folder(QFileInfo(path).absolutePath());
+    if (!folder.isDir())
+        return {QString::number(int(file.error())), QStringLiteral("文件夹不存在")};
+    if (!folder.isWritable())
+        return {QString::number(int(file.error())), QStringLiteral("没有写入权限")};
+    return errorOf(file);
+}
+
 // ENOSPC's number: what a short file most likely means.
 FileError incompleteWrite(const QString& path)
 {
@@ -42,7 +52,7 @@ std::optional<FileError> writeWholeFile(const QString& path, const QByteArray& b
     {
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly))
-            return errorOf(file);
+            return createError(path, file);
         // Narrowed before any byte is written, so the content is never readable by others.
         if (access == FileAccess::OwnerOnly &&
             !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {

@@ -182,8 +182,9 @@ void XlsxExport::write(const ReportWorkbook& workbook, const QString& path)
         QTemporaryFile reserve(target.absoluteFilePath() + QStringLiteral(".XXXXXX"));
         reserve.setAutoRemove(false);
         if (!reserve.open())
-            throw ReportError(QStringLiteral("-2"),
-                              QStringLiteral("无法写入文件：%1（%2）").arg(path, reserve.errorString()));
+            throw ReportError(
+                QStringLiteral("-2"),
+                QStringLiteral("无法写入文件：%1（%2）").arg(path, createError(path, reserve).text));
         tempName = reserve.fileName();
     }
     const QByteArray tempPath = QFile::encodeName(tempName);

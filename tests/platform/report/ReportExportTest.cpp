@@ -98,8 +98,12 @@ TEST(XlsxExport, a_failed_export_throws_and_keeps_the_old_file)
     const QString blocked = dir.filePath(QStringLiteral("blocked.xlsx"));
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("blocked.xlsx/inner")));
     EXPECT_THROW(XlsxExport::write(exportBook(), blocked), ReportError);
-    EXPECT_THROW(XlsxExport::write(exportBook(), dir.filePath(QStringLiteral("no/such/t.xlsx"))),
-                 ReportError);
+    try {
+        XlsxExport::write(exportBook(), dir.filePath(QStringLiteral("no/such/t.xlsx")));
+        ADD_FAILURE() << "wrote into a missing folder";
+    } catch (const ReportError& e) {
+        EXPECT_TRUE(e.text().endsWith(QStringLiteral("（文件夹不存在）"))) << e.what();
+    }
     EXPECT_EQ(readAll(path), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
               QStringList{QStringLiteral("old.xlsx")}); // no leftovers

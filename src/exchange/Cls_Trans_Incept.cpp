@@ -96,10 +96,10 @@ QString Cls_Trans_Incept::unitTableFor(const QString& typeList)
 void Cls_Trans_Incept::requirePackage() const
 {
     if (!m_package)
-        throw db::DbError(QStringLiteral("3704"), QStringLiteral("the package database is not open"),
+        throw db::DbError(QStringLiteral("3704"), QStringLiteral("数据包没有打开"),
                           QStringLiteral("receive a data package"));
     if (m_dwNo.isEmpty())
-        throw db::DbError(QStringLiteral("-1"), QStringLiteral("no unit to receive under"),
+        throw db::DbError(QStringLiteral("-1"), QStringLiteral("没有指定接收数据的单位"),
                           QStringLiteral("receive a data package"));
 }
 
@@ -117,8 +117,7 @@ bool Cls_Trans_Incept::ReceiveCollectData(bool isTwoPersType)
 {
     requirePackage();
     if (m_typeId != QLatin1String("A002") && m_typeId != QLatin1String("A002,A003"))
-        throw receiveError(
-            QStringLiteral("a summary package of the types %1 cannot be received").arg(m_typeId));
+        throw receiveError(QStringLiteral("不能接收人员类别为 %1 的汇总数据包").arg(m_typeId));
     const QString unitTable = unitTableFor(m_typeId);
     db::Connection& package = m_package->connection();
     if (!package.tableExists(unitTable) ||
@@ -258,8 +257,7 @@ void Cls_Trans_Incept::copyPersons(bool isTwoPersType, const QHash<QString, QStr
         for (const auto& set : packageSets) {
             if (!mainSets.contains(set.first))
                 throw receiveError(
-                    QStringLiteral("the package's set %1 of type %2 is not a set of this database")
-                        .arg(set.first, type));
+                    QStringLiteral("数据包中人员类别 %2 的子集 %1 不是本数据库的子集").arg(set.first, type));
         }
         if (packageSets.empty())
             continue;

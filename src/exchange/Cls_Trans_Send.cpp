@@ -29,7 +29,7 @@ const QString kUnitsUnder = QStringLiteral(" WHERE Code LIKE ? ESCAPE '!'");
 
 db::DbError notOpen()
 {
-    return db::DbError(QStringLiteral("3704"), QStringLiteral("the package database is not open"),
+    return db::DbError(QStringLiteral("3704"), QStringLiteral("数据包没有打开"),
                        QStringLiteral("write a summary package"));
 }
 

@@ -39,7 +39,7 @@ PersonalPackageSender::Side sideFor(const QString& personType)
 void snapshot(db::Connection& connection, const QString& path)
 {
     if (connection.engine() != db::Engine::Sqlite)
-        throw db::DbError(QStringLiteral("-1"), QStringLiteral("a personal package needs a database file"),
+        throw db::DbError(QStringLiteral("-1"), QStringLiteral("个人数据包只能由数据库文件生成"),
                           QStringLiteral("snapshot"));
     connection.execute(QStringLiteral("VACUUM INTO ?"), {path});
 }

@@ -59,7 +59,7 @@ void keepOneApplicant(db::Connection& c, const QString& personType)
 void writeSamplePackages(const QString& folder)
 {
     if (!QDir().mkpath(folder))
-        throw db::DbError(QStringLiteral("-1"), QStringLiteral("cannot create the folder %1").arg(folder),
+        throw db::DbError(QStringLiteral("-1"), QStringLiteral("无法创建文件夹 %1").arg(folder),
                           QStringLiteral("sample packages"));
     for (const Sample& sample : kSamples) {
         QTemporaryDir work(jobFolderTemplate(QStringLiteral("samples")));

@@ -35,7 +35,7 @@ db::DbError sampleError(const QString& text)
 void writeSummarySamples(const QString& folder)
 {
     if (!QDir().mkpath(folder))
-        throw sampleError(QStringLiteral("cannot create the folder %1").arg(folder));
+        throw sampleError(QStringLiteral("无法创建文件夹 %1").arg(folder));
     // A program folder of its own: the demo database and the template beside it.
     QTemporaryDir work(jobFolderTemplate(QStringLiteral("samples")));
     if (!work.isValid())

@@ -1,6 +1,7 @@
 #include "exchange/TemplateDatabase.h"
 
 #include "app/InputFiles.h"
+#include "app/SafeFiles.h"
 #include "app/Session.h"
 #include "db/DbError.h"
 
@@ -51,15 +52,13 @@ void TemplateDatabase::copyTo(const QString& target, const QString& programFolde
 {
     const QString source = find(programFolder);
     if (source.isEmpty())
-        throw copyError(QStringLiteral("template"),
-                        QStringLiteral("the template database SendData/Data.mdb is missing"));
+        throw copyError(QStringLiteral("template"), QStringLiteral("模版库 SendData/Data.mdb 不存在"));
     const QFileInfo targetInfo(target);
     const QString targetPath = targetInfo.absoluteFilePath();
     // Names compare without regard to case, as on the file systems the files travel to.
     if (QDir::cleanPath(targetPath).compare(QDir::cleanPath(source), Qt::CaseInsensitive) == 0 ||
         (targetInfo.exists() && targetInfo.canonicalFilePath() == QFileInfo(source).canonicalFilePath()))
-        throw copyError(QStringLiteral("same file"),
-                        QStringLiteral("the template database cannot be its own copy"));
+        throw copyError(QStringLiteral("same file"), QStringLiteral("模版库不能复制到它自身"));
 
     if (const QString problem = inputFileProblem(source, inputLimit::kDatabase); !problem.isEmpty())
         throw copyError(QStringLiteral("75"), problem);
@@ -73,8 +72,12 @@ void TemplateDatabase::copyTo(const QString& target, const QString& programFolde
         const QByteArray chunk = in.read(1 << 20);
         if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
             break;
-        if (out.write(chunk) != chunk.size())
-            break;
+        // A short write is a full disk: the copy must not be committed as if it were whole.
+        if (out.write(chunk) != chunk.size()) {
+            out.cancelWriting();
+            const FileError error = incompleteWrite(targetPath);
+            throw copyError(error.code, error.text);
+        }
     }
     if (in.error() != QFileDevice::NoError) {
         out.cancelWriting();

@@ -1,5 +1,6 @@
 #include "exchange/TidyPackage.h"
 
+#include "db/DbError.h"
 #include "db/SqlNames.h"
 #include "db/Transaction.h"
 
@@ -93,7 +94,14 @@ void TidyPackage::run(const QStringList& types)
         for (const auto& [setId, description] : sets) {
             m_progress.setText(QStringLiteral("正在整理【") + description +
                                QStringLiteral("】子集信息......."));
-            tidySet(setId, type);
+            try {
+                tidySet(setId, type);
+            } catch (const db::DbError& e) {
+                // The engine's text alone does not tell the user which part of the package failed.
+                throw db::DbError(e.code(),
+                                  QStringLiteral("整理【%1】子集信息时出错：%2").arg(description, e.text()),
+                                  e.purpose());
+            }
             QCoreApplication::processEvents();
             m_progress.step();
         }

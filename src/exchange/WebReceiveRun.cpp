@@ -5,6 +5,7 @@
 #include "exchange/Frm_ReceiveBS_SelUnit.h"
 #include "exchange/Frm_ReceiveBS_Welcome.h"
 #include "ui/Ui.h"
+#include "ui/WidgetHelpers.h"
 
 #include <QAction>
 #include <QToolBar>
@@ -75,8 +76,10 @@ void WebReceiveRun::showSelUnit(const WelcomeState& state, const QString& persTy
                                 const QString& relationTable)
 {
     m_welcomeState = state;
-    if (!m_selUnit)
+    if (!m_selUnit) {
         m_selUnit = std::make_unique<Frm_ReceiveBS_SelUnit>(*this);
+        ui::centreWhenShown(m_selUnit.get());
+    }
     m_selUnit->prepare(persType, relationTable, sourcePath());
     m_selUnit->show();
 }
@@ -98,8 +101,10 @@ void WebReceiveRun::backToSelUnit()
 
 void WebReceiveRun::showReceive(const QString& persType)
 {
-    if (!m_receive)
+    if (!m_receive) {
         m_receive = std::make_unique<Frm_ReceiveBS_Receive>(*this);
+        ui::centreWhenShown(m_receive.get());
+    }
     m_receive->uPersType = persType;
     m_receive->show();
 }

@@ -69,6 +69,7 @@ Frm_PS_Login::Frm_PS_Login(QWidget* parent)
 
     setFixedSize(sizeHint().expandedTo(QSize(320, 0)));
     ui::makeTopmost(this);
+    ui::centreWhenShown(this);
     ReadLoginFile();
 }
 

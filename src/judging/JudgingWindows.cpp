@@ -3,6 +3,7 @@
 #include "judging/Frm_PS_Login.h"
 #include "judging/JudgingForm.h"
 #include "judging/JudgingFormOpener.h"
+#include "ui/WidgetHelpers.h"
 #include "ui/WindowFactories.h"
 
 namespace zcps::judging {
@@ -20,7 +21,7 @@ void installJudgingForm()
                             const QString& UWorkState) {
         auto* form = new JudgingForm(std::move(session), evaluation, usenateid, UWorkState);
         form->setAttribute(Qt::WA_DeleteOnClose);
-        form->showMaximized();
+        ui::showMaximizedOnScreen(form);
     });
 }
 

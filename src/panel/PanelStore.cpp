@@ -129,7 +129,7 @@ std::optional<int> PanelStore::write(const QString& year, const QString& codes, 
             m_connection.scalar(QStringLiteral("SELECT MAX(SenateId) FROM %1").arg(m_kind.panelTable));
         const qint64 next = highest.isNull() ? 1 : highest.toLongLong() + 1;
         if (next > std::numeric_limits<int>::max())
-            throw db::DbError(QStringLiteral("panel"), QStringLiteral("no panel number is left"),
+            throw db::DbError(QStringLiteral("panel"), QStringLiteral("评委会编号已用完，不能再新建评委会"),
                               QStringLiteral("number a new panel"));
         id = static_cast<int>(next);
         m_connection.execute(

@@ -89,11 +89,10 @@ void JudgeEditorGrid::cellChanged(int col, int row)
                             .arg(rows().table(), db::checkedName(column.FieldName));
     // The row was deleted by another copy since it was shown: say so rather than lose the text.
     if (m_session.MainConnection.execute(sql, {result.value, rid, m.A0100}) == 0)
-        throw db::DbError(QStringLiteral("-2147217864"),
-                          QStringLiteral("row cannot be located for updating (RID %1); it was changed or "
-                                         "deleted since it was read")
-                              .arg(rid.toString()),
-                          sql);
+        throw db::DbError(
+            QStringLiteral("-2147217864"),
+            QStringLiteral("找不到要更新的记录（RID %1）：读出后它已被他人修改或删除").arg(rid.toString()),
+            sql);
 }
 
 void JudgeEditorGrid::leaveCell(bool& cancel)

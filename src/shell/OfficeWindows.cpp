@@ -7,8 +7,8 @@
 #include "judging/JudgingWindows.h"
 #include "lists/ListWindows.h"
 #include "listtools/QuerySchemes.h"
-#include "meeting/MeetingWindows.h"
 #include "meeting/ballots/BallotWindows.h"
+#include "meeting/MeetingWindows.h"
 #include "panel/PanelWindows.h"
 #include "records/RecordWindows.h"
 #include "sheets/CandidateSheets.h"
@@ -18,9 +18,8 @@
 #include "shell/maintenance/MaintenanceWindows.h"
 #include "shell/OfficeHooks.h"
 #include "startup/StartupWindows.h"
+#include "ui/WidgetHelpers.h"
 #include "ui/WindowFactories.h"
-
-#include <QScreen>
 
 namespace zcps::shell {
 
@@ -62,10 +61,7 @@ void openMainWindow(Session& session, startup::WorkMode mode)
 {
     QWidget* window = createMainWindow(session, mode);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    // Without a window manager "maximized" means nothing: start on the whole available screen.
-    if (const QScreen* screen = window->screen())
-        window->setGeometry(screen->availableGeometry());
-    window->showMaximized();
+    ui::showMaximizedOnScreen(window);
 }
 
 } // namespace zcps::shell

@@ -2,6 +2,7 @@
 
 #include "app/Session.h"
 #include "ui/Ui.h"
+#include "ui/WidgetHelpers.h"
 #include "ui/WindowFactories.h"
 
 #include <memory>
@@ -71,6 +72,8 @@ QWidget* WindowOpener::open(const MenuCommand& command)
             return nullptr;
         if (isKept(command.mode))
             m_kept.insert(command.target, window);
+        if (!modal)
+            ui::centreWhenShown(window, m_owner);
     }
 
     if (!modal) {

@@ -63,6 +63,7 @@ Frm_Grb_Login::Frm_Grb_Login(Session& session, QWidget* parent)
 
     setFixedSize(sizeHint().expandedTo(QSize(300, 0)));
     ui::makeTopmost(this);
+    ui::centreWhenShown(this);
     ReadLoginFile();
     Text3->setFocus();
 }

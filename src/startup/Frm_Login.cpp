@@ -49,6 +49,7 @@ Frm_Login::Frm_Login(Session& session, std::optional<WorkMode> workMode, QWidget
 
     setFixedSize(sizeHint().expandedTo(QSize(320, 0)));
     ui::makeTopmost(this);
+    ui::centreWhenShown(this);
     ReadLoginFile();
 }
 

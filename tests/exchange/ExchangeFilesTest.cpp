@@ -2,6 +2,7 @@
 #include "exchange/ExchangeDatabase.h"
 #include "exchange/ExchangeMarker.h"
 #include "exchange/TemplateDatabase.h"
+#include "FileFaults.h"
 #include "TestDatabase.h"
 #include "TestSupport.h"
 
@@ -54,6 +55,22 @@ TEST(TemplateDatabase, is_found_in_any_letter_case_and_copied_over_the_target)
     EXPECT_EQ(readFile(target), QByteArray("template bytes"));
     EXPECT_EQ(QDir(inFolder(QStringLiteral("out"))).entryList(QDir::Files),
               QStringList{QStringLiteral("Data.mdb")});
+}
+
+TEST(TemplateDatabase, a_full_disk_keeps_the_old_target_and_says_why)
+{
+    const QString folder = test::programFolder();
+    writeFile(inFolder(QStringLiteral("SendData/Data.mdb")), QByteArray(64 * 1024, 't'));
+    const QString target = inFolder(QStringLiteral("export.mdb"));
+    writeFile(target, "last year's export");
+    try {
+        const test::DiskFullAfter full(4096);
+        TemplateDatabase::copyTo(target, folder);
+        ADD_FAILURE() << "a cut copy was taken for whole";
+    } catch (const db::DbError& e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral("磁盘空间"))) << e.what();
+    }
+    EXPECT_EQ(readFile(target), QByteArray("last year's export"));
 }
 
 TEST(TemplateDatabase, refuses_itself_as_target_and_a_missing_template)

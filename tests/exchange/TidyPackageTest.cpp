@@ -131,7 +131,17 @@ TEST(TidyPackage, title_package_is_tidied_as_title_and_a_missing_set_table_stops
     p.insert(QStringLiteral("A004A002"), row("M", 100, values({})));
     p.insert(QStringLiteral("A005A002"), row("M", 100, values({{"C0502", QStringLiteral("n")}})));
     p.db().execute(QStringLiteral("DROP TABLE A005A002"));
-    EXPECT_THROW(exchange::TidyPackage(p.db(), {}).run({QStringLiteral("A002")}), db::DbError);
+    const QString set = column(p.db(), QStringLiteral("SELECT Description FROM sr_BuiltCollect WHERE "
+                                                      "SetID = 'A005' AND TypeID = 'A002'"))
+                            .value(0);
+    try {
+        exchange::TidyPackage(p.db(), {}).run({QStringLiteral("A002")});
+        ADD_FAILURE() << "the missing table went unnoticed";
+    } catch (const db::DbError& e) {
+        // The box names the set in the user's words; the engine's text follows for the record.
+        EXPECT_TRUE(e.text().startsWith(QStringLiteral("整理【%1】子集信息时出错：").arg(set))) << e.what();
+        EXPECT_FALSE(set.isEmpty());
+    }
     EXPECT_FALSE(p.db().inTransaction());
     EXPECT_EQ(column(p.db(), QStringLiteral("SELECT count(*) FROM A004A002")),
               QStringList{QStringLiteral("0")});

@@ -16,8 +16,10 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScreen>
 #include <QToolBar>
 #include <thread>
 
@@ -338,6 +340,11 @@ TEST_P(JudgeLoginTest, the_window_hands_a_session_of_its_own_to_the_judging_form
     EXPECT_TRUE(login->Option2->isChecked());
     EXPECT_EQ(login->Text2->text(), QStringLiteral("judge"));
     login->show();
+    // Without a window manager it would sit in the screen's corner.
+    EXPECT_LE(
+        (login->frameGeometry().center() - QGuiApplication::primaryScreen()->availableGeometry().center())
+            .manhattanLength(),
+        2);
     login->Text3->setText(QStringLiteral("0002"));
     login->Option1->setChecked(true); // the title side has no such account
     login->DoJudgeLogin();

@@ -15,8 +15,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 
 using namespace zcps;
@@ -406,6 +408,24 @@ TEST_P(ManagementAccountTest, a_missing_account_row_is_reported_and_opens_nothin
 }
 
 ZCPS_ON_BOTH_ENGINES(ManagementAccountTest);
+
+// Both logins are the first window of their program: without a window manager they would sit in
+// the screen's corner.
+TEST(LoginWindows, open_centred_on_the_screen)
+{
+    ScriptedUi ui;
+    Session session;
+    startup::Frm_Grb_Login applicant(session);
+    startup::Frm_Login management(session, startup::WorkMode::Title);
+    const QPoint centre = QGuiApplication::primaryScreen()->availableGeometry().center();
+    for (QWidget* login : std::initializer_list<QWidget*>{&applicant, &management}) {
+        SCOPED_TRACE(login->metaObject()->className());
+        login->setAttribute(Qt::WA_DeleteOnClose, false);
+        login->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(login));
+        EXPECT_LE((login->frameGeometry().center() - centre).manhattanLength(), 2);
+    }
+}
 
 TEST(ManagementLogin, work_mode_argument)
 {

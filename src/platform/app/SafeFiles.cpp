@@ -2,6 +2,7 @@
 
 #include "app/Session.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -13,10 +14,13 @@ FileError errorOf(const QFileDevice& file)
     return {QString::number(int(file.error())), file.errorString()};
 }
 
-// ENOSPC's number: what a short file most likely means.
-FileError incomplete(const QString& path)
+// A write the system cut short comes back without a reason, shown as a bare "未知错误"; on a
+// regular file that means the disk (or the file-size limit) is full.
+FileError writeErrorOf(const QFileDevice& file, const QString& path)
 {
-    return {QStringLiteral("28"), QStringLiteral("%1: 文件未完整写入").arg(path)};
+    if (file.errorString() == QFile().errorString())
+        return incompleteWrite(path);
+    return errorOf(file);
 }
 
 bool sameFile(const QString& a, const QString& b)
@@ -27,12 +31,28 @@ bool sameFile(const QString& a, const QString& b)
 
 } // namespace
 
+FileError createError(const QString& path, const QFileDevice& file)
+{
+    const QFileInfo folder(QFileInfo(path).absolutePath());
+    if (!folder.isDir())
+        return {QString::number(int(file.error())), QStringLiteral("文件夹不存在")};
+    if (!folder.isWritable())
+        return {QString::number(int(file.error())), QStringLiteral("没有写入权限")};
+    return errorOf(file);
+}
+
+// ENOSPC's number: what a short file most likely means.
+FileError incompleteWrite(const QString& path)
+{
+    return {QStringLiteral("28"), QStringLiteral("%1: 文件未完整写入（磁盘空间可能已满）").arg(path)};
+}
+
 std::optional<FileError> writeWholeFile(const QString& path, const QByteArray& bytes, FileAccess access)
 {
     {
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly))
-            return errorOf(file);
+            return createError(path, file);
         // Narrowed before any byte is written, so the content is never readable by others.
         if (access == FileAccess::OwnerOnly &&
             !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
@@ -43,15 +63,15 @@ std::optional<FileError> writeWholeFile(const QString& path, const QByteArray& b
         // QSaveFile buffers: a write may "succeed" into the buffer and fail on the disk, and commit()
         // has been seen to report success then. Check the write, the flush and the error state.
         if (file.write(bytes) != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError) {
-            const FileError error = errorOf(file);
+            const FileError error = writeErrorOf(file, path);
             file.cancelWriting();
             return error;
         }
         if (!file.commit())
-            return errorOf(file);
+            return writeErrorOf(file, path);
     }
     if (QFileInfo(path).size() != bytes.size())
-        return incomplete(path);
+        return incompleteWrite(path);
     return std::nullopt;
 }
 
@@ -59,7 +79,7 @@ std::optional<FileError> checkWrittenFile(const QString& path, qint64 minimumSiz
 {
     const QFileInfo info(path);
     if (!info.isFile() || info.size() < minimumSize)
-        return incomplete(path);
+        return incompleteWrite(path);
     return std::nullopt;
 }
 

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <QByteArray>
+#include <QFileDevice>
 #include <QString>
 #include <QStringList>
 
@@ -27,6 +28,13 @@ enum class FileAccess
 // full disk is therefore never taken for success, and on failure the old file stays as it was.
 [[nodiscard]] std::optional<FileError> writeWholeFile(const QString& path, const QByteArray& bytes,
                                                       FileAccess access = FileAccess::Default);
+
+// Why a file could not be created at path: in the user's words where the cause is plain (the
+// folder is missing or may not be written), else the system's text.
+[[nodiscard]] FileError createError(const QString& path, const QFileDevice& file);
+
+// The error of a file that was written only in part: most likely the disk is full.
+[[nodiscard]] FileError incompleteWrite(const QString& path);
 
 // Checks a file written elsewhere (a temporary file made by a library) before it is put in place:
 // it must exist as a regular file of at least minimumSize bytes.

@@ -67,12 +67,10 @@ public:
 
     [[noreturn]] void fail(const QString& what) const
     {
-        throw DbError(QStringLiteral("3001"),
-                      QStringLiteral("filter criteria: %1 at character %2 of \"%3\"")
-                          .arg(what)
-                          .arg(m_pos + 1)
-                          .arg(m_text),
-                      m_purpose);
+        throw DbError(
+            QStringLiteral("3001"),
+            QStringLiteral("筛选条件“%3”第 %2 个字符处有误：%1").arg(what).arg(m_pos + 1).arg(m_text),
+            m_purpose);
     }
 
     void skipSpace()
@@ -106,14 +104,14 @@ public:
         if (peek() == QLatin1Char('[')) {
             const qsizetype end = m_text.indexOf(QLatin1Char(']'), m_pos + 1);
             if (end < 0)
-                fail(QStringLiteral("unclosed ["));
+                fail(QStringLiteral("方括号没有结束"));
             QString name = m_text.mid(m_pos + 1, end - m_pos - 1).trimmed();
             m_pos = end + 1;
             return name;
         }
         QString name = word();
         if (name.isEmpty())
-            fail(QStringLiteral("a column name is missing"));
+            fail(QStringLiteral("缺少字段名"));
         return name;
     }
 
@@ -147,8 +145,8 @@ FilterCriteria FilterCriteria::parse(const QString& text, const ColumnLookup& co
         const QString name = p.fieldName();
         term.column = column(name);
         if (term.column < 0)
-            throw DbError(QStringLiteral("3265"),
-                          QStringLiteral("no field named %1 in this recordset").arg(name), purpose);
+            throw DbError(QStringLiteral("3265"), QStringLiteral("记录集中没有名为 %1 的字段").arg(name),
+                          purpose);
 
         p.skipSpace();
         const QChar c0 = p.peek(), c1 = p.peek(1);
@@ -176,7 +174,7 @@ FilterCriteria FilterCriteria::parse(const QString& text, const ColumnLookup& co
         } else if (p.keyword("like")) {
             term.op = Op::Like;
         } else {
-            p.fail(QStringLiteral("a comparison operator is missing"));
+            p.fail(QStringLiteral("缺少比较运算符"));
         }
 
         p.skipSpace();
@@ -186,7 +184,7 @@ FilterCriteria FilterCriteria::parse(const QString& text, const ColumnLookup& co
             QString value;
             for (;;) {
                 if (p.m_pos >= text.size())
-                    p.fail(QStringLiteral("unclosed quote"));
+                    p.fail(QStringLiteral("引号没有结束"));
                 const QChar ch = text.at(p.m_pos++);
                 if (ch == QLatin1Char('\'')) {
                     if (p.peek() != QLatin1Char('\''))
@@ -200,11 +198,11 @@ FilterCriteria FilterCriteria::parse(const QString& text, const ColumnLookup& co
         } else if (v == QLatin1Char('#')) {
             const qsizetype end = text.indexOf(QLatin1Char('#'), p.m_pos + 1);
             if (end < 0)
-                p.fail(QStringLiteral("unclosed #"));
+                p.fail(QStringLiteral("日期的 # 号没有结束"));
             const QString raw = text.mid(p.m_pos + 1, end - p.m_pos - 1).trimmed();
             const QDate d = QDate::fromString(raw, Qt::ISODate);
             if (!d.isValid())
-                p.fail(QStringLiteral("a date is not YYYY-MM-DD"));
+                p.fail(QStringLiteral("日期不是 YYYY-MM-DD 格式"));
             p.m_pos = end + 1;
             term.kind = Literal::Text;
             term.text = d.toString(Qt::ISODate);
@@ -218,14 +216,14 @@ FilterCriteria FilterCriteria::parse(const QString& text, const ColumnLookup& co
             term.text = text.mid(start, p.m_pos - start);
             term.number = term.text.toDouble(&ok);
             if (!ok)
-                p.fail(QStringLiteral("a number is malformed"));
+                p.fail(QStringLiteral("数字格式不对"));
             term.kind = Literal::Number;
         } else if (p.keyword("null")) {
             term.kind = Literal::Null;
             if (term.op != Op::Eq && term.op != Op::Ne)
-                p.fail(QStringLiteral("null compares only with = or <>"));
+                p.fail(QStringLiteral("null 只能用 = 或 <> 比较"));
         } else {
-            p.fail(QStringLiteral("a value is missing (text goes in single quotes)"));
+            p.fail(QStringLiteral("缺少比较的值（文字要放在单引号中）"));
         }
         if (term.kind == Literal::Text)
             term.number = term.text.trimmed().toDouble(&term.textIsNumber);
@@ -236,7 +234,7 @@ FilterCriteria FilterCriteria::parse(const QString& text, const ColumnLookup& co
         if (p.atEnd())
             break;
         if (!p.keyword("and"))
-            p.fail(QStringLiteral("comparisons must be joined by \"and\""));
+            p.fail(QStringLiteral("多个比较之间只能用 and 连接"));
     }
     return criteria;
 }

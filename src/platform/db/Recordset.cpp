@@ -47,7 +47,7 @@ enum class Kind : std::uint8_t
 
 DbError closedError(const QString& purpose)
 {
-    return DbError(QStringLiteral("3704"), QStringLiteral("the recordset is closed"), purpose);
+    return DbError(QStringLiteral("3704"), QStringLiteral("记录集已关闭"), purpose);
 }
 
 Kind kindOfMetaType(int id)
@@ -281,7 +281,7 @@ struct Recordset::Impl
         requireOpen(op, detail);
         if (!onRow() || currentDeleted)
             throw DbError(QStringLiteral("3021"),
-                          QStringLiteral("either BOF or EOF is true, or the current row has been deleted"),
+                          QStringLiteral("当前没有记录：已到记录集的开头或末尾，或当前记录已被删除"),
                           purposeOf(op, detail));
         return visible[pos];
     }
@@ -290,8 +290,7 @@ struct Recordset::Impl
         requireOpen(op, name);
         const int column = byName.find(name);
         if (column < 0)
-            throw DbError(QStringLiteral("3265"),
-                          QStringLiteral("no field named %1 in this recordset").arg(name),
+            throw DbError(QStringLiteral("3265"), QStringLiteral("记录集中没有名为 %1 的字段").arg(name),
                           purposeOf(op, name));
         return column;
     }
@@ -299,7 +298,7 @@ struct Recordset::Impl
     {
         requireOpen(op, detail);
         if (!readOnlyReason.isEmpty())
-            throw DbError(QStringLiteral("3251"), QStringLiteral("read-only recordset: ") + readOnlyReason,
+            throw DbError(QStringLiteral("3251"), QStringLiteral("记录集是只读的：") + readOnlyReason,
                           purposeOf(op, detail) +
                               (table.isEmpty() ? QString() : QStringLiteral(" on ") + table));
     }
@@ -388,11 +387,11 @@ struct Recordset::Impl
         const SelectSource parsed = SelectSource::parse(source);
         table = parsed.table();
         if (lock == Lock::ReadOnly)
-            readOnlyReason = QStringLiteral("it was opened read-only");
+            readOnlyReason = QStringLiteral("以只读方式打开");
         else if (!parsed.isSingleTable())
             readOnlyReason = parsed.reason();
         else if (ridColumn < 0)
-            readOnlyReason = QStringLiteral("its rows carry no RID column");
+            readOnlyReason = QStringLiteral("记录中没有 RID 列");
         else
             readOnlyReason.clear();
         if (readOnlyReason.isEmpty() && connection->engine() == Engine::Sqlite)
@@ -475,8 +474,7 @@ struct Recordset::Impl
             if (isDirty(row, c)) {
                 if (!isPlainName(names[c]))
                     throw DbError(QStringLiteral("3251"),
-                                  QStringLiteral("the column \"%1\" cannot be written back").arg(names[c]),
-                                  table);
+                                  QStringLiteral("列“%1”不能写回数据库").arg(names[c]), table);
                 changed << names[c];
             }
         }
@@ -516,8 +514,7 @@ struct Recordset::Impl
     [[noreturn]] void rowNotFound(const QSqlQuery& q, int row) const
     {
         throw DbError(QStringLiteral("-2147217864"),
-                      QStringLiteral("row cannot be located for updating (RID %1); it was changed or deleted "
-                                     "since it was read")
+                      QStringLiteral("找不到要更新的记录（RID %1）：读出后它已被他人修改或删除")
                           .arg(cells(row)[ridColumn].toString()),
                       q.lastQuery());
     }
@@ -529,7 +526,7 @@ struct Recordset::Impl
         if (rows.empty())
             return;
         if (!connection->isOpen())
-            throw DbError(QStringLiteral("3704"), QStringLiteral("the connection is closed"),
+            throw DbError(QStringLiteral("3704"), QStringLiteral("数据库连接已关闭"),
                           QStringLiteral("write ") + table);
         // Declared first so that it goes last: statements are released after the rollback, never
         // inside an aborted server transaction.
@@ -700,7 +697,7 @@ void Recordset::setAbsolutePosition(int position)
     self().requireOpen(purpose);
     if (position < 1 || position > self().visibleCount())
         throw DbError(QStringLiteral("3001"),
-                      QStringLiteral("position %1 is outside 1..%2").arg(position).arg(self().visibleCount()),
+                      QStringLiteral("记录位置 %1 超出范围 1..%2").arg(position).arg(self().visibleCount()),
                       purpose);
     self().leaveCurrent();
     self().pos = position - 1;
@@ -717,7 +714,7 @@ void Recordset::moveNext()
 {
     self().requireOpen(QStringLiteral("move next"));
     if (self().atEof())
-        throw DbError(QStringLiteral("3021"), QStringLiteral("EOF is true"), QStringLiteral("move next"));
+        throw DbError(QStringLiteral("3021"), QStringLiteral("已到记录集末尾"), QStringLiteral("move next"));
     if (!self().leaveCurrent())
         ++self().pos;
 }
@@ -726,7 +723,8 @@ void Recordset::movePrevious()
 {
     self().requireOpen(QStringLiteral("move previous"));
     if (self().atBof())
-        throw DbError(QStringLiteral("3021"), QStringLiteral("BOF is true"), QStringLiteral("move previous"));
+        throw DbError(QStringLiteral("3021"), QStringLiteral("已到记录集开头"),
+                      QStringLiteral("move previous"));
     self().leaveCurrent();
     self().pos = std::min(self().pos, static_cast<int>(self().visible.size())) - 1;
 }
@@ -747,8 +745,7 @@ QString Recordset::fieldName(int index) const
 {
     self().requireOpen(QStringLiteral("field name"));
     if (index < 0 || index >= self().columns)
-        throw DbError(QStringLiteral("3265"),
-                      QStringLiteral("no field number %1 in this recordset").arg(index),
+        throw DbError(QStringLiteral("3265"), QStringLiteral("记录集中没有第 %1 个字段").arg(index),
                       QStringLiteral("field name"));
     return self().names[index];
 }
@@ -772,8 +769,7 @@ QVariant Recordset::value(int index) const
     const QString op = QStringLiteral("read field");
     if (index < 0 || index >= self().columns) {
         self().requireOpen(op, QString::number(index));
-        throw DbError(QStringLiteral("3265"),
-                      QStringLiteral("no field number %1 in this recordset").arg(index),
+        throw DbError(QStringLiteral("3265"), QStringLiteral("记录集中没有第 %1 个字段").arg(index),
                       Impl::purposeOf(op, QString::number(index)));
     }
     if (!self().onRow() || self().currentDeleted)
@@ -794,7 +790,7 @@ void Recordset::setValue(const QString& name, const QVariant& value)
     self().requireWritable(op, name);
     const int row = self().requireRow(op, name);
     if (column == self().ridColumn && self().states[std::size_t(row)] != RowState::New)
-        throw DbError(QStringLiteral("3251"), QStringLiteral("RID is the row's key and cannot be changed"),
+        throw DbError(QStringLiteral("3251"), QStringLiteral("RID 是记录的主键，不能修改"),
                       Impl::purposeOf(op, name));
     self().setCell(row, column, self().storable(column, value));
 }
@@ -897,7 +893,7 @@ bool Recordset::find(const QString& criteria)
     const FilterCriteria parsed = FilterCriteria::parse(
         criteria, [this](const QString& name) { return fieldIndex(name); }, purpose);
     if (parsed.termCount() != 1)
-        throw DbError(QStringLiteral("3001"), QStringLiteral("find takes exactly one comparison"), purpose);
+        throw DbError(QStringLiteral("3001"), QStringLiteral("查找条件只能含一个比较"), purpose);
     if (self().atEof())
         return false;
     self().leaveCurrent();

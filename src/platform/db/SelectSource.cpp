@@ -117,30 +117,30 @@ SelectSource SelectSource::parse(const QString& sql)
     const std::vector<Token> t = topLevelTokens(sql);
     auto fail = [&](const char* why) {
         source.m_table.clear();
-        source.m_reason = QString::fromLatin1(why);
+        source.m_reason = QString::fromUtf8(why);
         return source;
     };
     if (t.empty() || !isKeyword(t[0], "SELECT"))
-        return fail("the source is not a SELECT");
+        return fail("数据来源不是 SELECT 语句");
     if (t.size() > 1 && isKeyword(t[1], "DISTINCT"))
-        return fail("the source selects DISTINCT rows");
+        return fail("数据来源取的是 DISTINCT 记录");
     std::size_t from = 0;
     for (std::size_t k = 1; k < t.size(); ++k) {
         if (isKeyword(t[k], "UNION") || isKeyword(t[k], "INTERSECT") || isKeyword(t[k], "EXCEPT"))
-            return fail("the source combines several SELECTs");
+            return fail("数据来源合并了多个 SELECT");
         if (isKeyword(t[k], "JOIN"))
-            return fail("the source joins tables");
+            return fail("数据来源连接了多个表");
         if (isKeyword(t[k], "GROUP") || isKeyword(t[k], "HAVING"))
-            return fail("the source groups rows");
+            return fail("数据来源对记录分组");
         if (from == 0 && isKeyword(t[k], "FROM"))
             from = k;
     }
     if (from == 0 || from + 1 >= t.size())
-        return fail("the source reads no table");
+        return fail("数据来源没有读取任何表");
 
     std::size_t k = from + 1;
     if (t[k].kind != Token::Word && t[k].kind != Token::Quoted)
-        return fail("the source reads from a subquery");
+        return fail("数据来源读自子查询");
     QString table = t[k].text;
     ++k;
     if (k + 1 < t.size() && t[k].text == QLatin1String(".") &&
@@ -151,16 +151,16 @@ SelectSource SelectSource::parse(const QString& sql)
     static const QRegularExpression plainName(
         QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)?$"));
     if (!plainName.match(table).hasMatch())
-        return fail("the source's table name is not a plain name");
+        return fail("数据来源的表名不是普通名称");
     // An alias, with or without AS.
     if (k < t.size() && isKeyword(t[k], "AS"))
         k += 2;
     else if (k < t.size() && t[k].kind == Token::Word && !endsFromClause(t[k]))
         ++k;
     if (k < t.size() && t[k].text == QLatin1String(","))
-        return fail("the source reads a list of tables");
+        return fail("数据来源读取多个表");
     if (k < t.size() && !endsFromClause(t[k]) && t[k].text != QLatin1String(";"))
-        return fail("the source is not a plain single-table SELECT");
+        return fail("数据来源不是单表的 SELECT 语句");
     source.m_table = table;
     source.m_reason.clear();
     return source;

@@ -24,7 +24,7 @@ bool isPlainName(const QString& name)
 QString checkedName(const QString& name)
 {
     if (!isPlainName(name))
-        throw DbError(QStringLiteral("-1"), QStringLiteral("not a valid table or column name: %1").arg(name),
+        throw DbError(QStringLiteral("-1"), QStringLiteral("“%1”不是有效的表名或字段名").arg(name),
                       QStringLiteral("name check"));
     return name;
 }

@@ -31,6 +31,37 @@ QString sheetNameFor(const QString& name, int index, QSet<QString>& used)
     return unique;
 }
 
+// The library's own texts are English; the error box names the cause in the user's words.
+QString causeOf(lxw_error error)
+{
+    switch (error) {
+    case LXW_ERROR_MEMORY_MALLOC_FAILED:
+        return QStringLiteral("内存不足");
+    case LXW_ERROR_CREATING_XLSX_FILE:
+        return QStringLiteral("无法创建文件，可能没有写入权限");
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE:
+        return QStringLiteral("写入文件内容时出错，磁盘空间可能已满");
+    default:
+        return QStringLiteral("生成 Excel 文件时出错");
+    }
+}
+
+QString causeOf(const std::error_code& error)
+{
+    if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted ||
+        error == std::errc::read_only_file_system)
+        return QStringLiteral("没有写入权限");
+    if (error == std::errc::is_a_directory)
+        return QStringLiteral("同名的文件夹已存在");
+    if (error == std::errc::no_space_on_device)
+        return QStringLiteral("磁盘空间已满");
+    return QStringLiteral("不能替换原有文件");
+}
+
 class Formats
 {
 public:
@@ -156,8 +187,9 @@ void XlsxExport::write(const ReportWorkbook& workbook, const QString& path)
         QTemporaryFile reserve(target.absoluteFilePath() + QStringLiteral(".XXXXXX"));
         reserve.setAutoRemove(false);
         if (!reserve.open())
-            throw ReportError(QStringLiteral("-2"),
-                              QStringLiteral("无法写入文件：%1（%2）").arg(path, reserve.errorString()));
+            throw ReportError(
+                QStringLiteral("-2"),
+                QStringLiteral("无法写入文件：%1（%2）").arg(path, createError(path, reserve).text));
         tempName = reserve.fileName();
     }
     const QByteArray tempPath = QFile::encodeName(tempName);
@@ -178,9 +210,8 @@ void XlsxExport::write(const ReportWorkbook& workbook, const QString& path)
     const lxw_error closed = workbook_close(book);
     if (closed != LXW_NO_ERROR) {
         QFile::remove(tempName);
-        throw ReportError(
-            QString::number(int(closed)),
-            QStringLiteral("无法写入文件：%1（%2）").arg(path, QString::fromUtf8(lxw_strerror(closed))));
+        throw ReportError(QString::number(int(closed)),
+                          QStringLiteral("无法写入文件：%1（%2）").arg(path, causeOf(closed)));
     }
     if (const auto incomplete = checkWrittenFile(tempName, 22)) { // no zip is shorter
         QFile::remove(tempName);
@@ -195,9 +226,8 @@ void XlsxExport::write(const ReportWorkbook& workbook, const QString& path)
                             error);
     if (error) {
         QFile::remove(tempName);
-        throw ReportError(
-            QString::number(error.value()),
-            QStringLiteral("无法写入文件：%1（%2）").arg(path, QString::fromStdString(error.message())));
+        throw ReportError(QString::number(error.value()),
+                          QStringLiteral("无法写入文件：%1（%2）").arg(path, causeOf(error)));
     }
 }
 

@@ -1,10 +1,15 @@
 #include "ui/MenuShortcuts.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QTextEdit>
 #include <QWidget>
 
 namespace zcps::ui {
@@ -25,6 +30,23 @@ bool claimedByWindow(QWidget* widget, const QKeySequence& pressed)
     return false;
 }
 
+bool isTextBox(const QWidget* widget)
+{
+    if (const auto* combo = qobject_cast<const QComboBox*>(widget))
+        return combo->isEditable();
+    return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QTextEdit*>(widget) ||
+           qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget);
+}
+
+// Keys every text box answers the same way everywhere; a user pressing Ctrl+A in a search box
+// means the text, never a menu command that happens to share the key.
+bool isTextEditingKey(const QKeyEvent* key)
+{
+    return key->matches(QKeySequence::SelectAll) || key->matches(QKeySequence::Copy) ||
+           key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Paste) ||
+           key->matches(QKeySequence::Undo);
+}
+
 class ShortcutPriority : public QObject
 {
 public:
@@ -38,6 +60,9 @@ public:
         const auto* key = static_cast<QKeyEvent*>(event);
         // Plain typing always belongs to the box.
         if (!widget || !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+            return false;
+        // The box decides: a read-only one lets Paste or Undo through to the menu.
+        if (isTextBox(widget) && isTextEditingKey(key))
             return false;
         if (!claimedByWindow(widget, QKeySequence(key->keyCombination())))
             return false;

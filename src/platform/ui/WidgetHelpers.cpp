@@ -10,7 +10,9 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTextEdit>
@@ -84,6 +86,47 @@ template <typename Box> void installSelectAll(Box* box)
         box->installEventFilter(new SelectAllOnFocusFilter<Box>(box));
 }
 
+// Places its window once, when it is first shown: a window shown again stays where the user put it.
+class CentreWhenShown : public QObject
+{
+public:
+    CentreWhenShown(QWidget* window, QWidget* owner) : QObject(window), m_owner(owner) {}
+
+    void setOwner(QWidget* owner) { m_owner = owner; }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // The show event comes before the window is mapped, with its size already laid out.
+        if (event->type() == QEvent::Show && watched == parent()) {
+            centre(static_cast<QWidget*>(watched));
+            watched->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    void centre(QWidget* window) const
+    {
+        const QWidget* owner = m_owner ? m_owner->window() : nullptr;
+        const bool overOwner = owner && owner->isVisible() && !owner->isMinimized();
+        const QScreen* screen = overOwner ? owner->screen() : window->screen();
+        if (!screen)
+            return;
+        const QRect available = screen->availableGeometry();
+        QRect frame = window->frameGeometry();
+        frame.moveCenter(overOwner ? owner->frameGeometry().center() : available.center());
+        // Never off the screen's edge, where the title bar could not be reached.
+        frame.moveLeft(
+            std::max(available.left(), std::min(frame.left(), available.right() - frame.width() + 1)));
+        frame.moveTop(
+            std::max(available.top(), std::min(frame.top(), available.bottom() - frame.height() + 1)));
+        window->move(frame.topLeft());
+    }
+
+    QPointer<QWidget> m_owner;
+};
+
 } // namespace
 
 void setTypingLimit(QLineEdit* box, int characters)
@@ -131,6 +174,29 @@ void installSelectAllOnFocus(QTextEdit* box)
 void installSelectAllOnFocus(QPlainTextEdit* box)
 {
     installSelectAll(box);
+}
+
+void centreWhenShown(QWidget* window, QWidget* owner)
+{
+    if (!window)
+        return;
+    if (!owner)
+        owner = window->parentWidget();
+    for (QObject* child : window->children()) {
+        if (auto* placing = dynamic_cast<CentreWhenShown*>(child)) {
+            placing->setOwner(owner);
+            return;
+        }
+    }
+    window->installEventFilter(new CentreWhenShown(window, owner));
+}
+
+void showMaximizedOnScreen(QWidget* window)
+{
+    // Without a window manager "maximized" means nothing: start on the whole available screen.
+    if (const QScreen* screen = window->screen())
+        window->setGeometry(screen->availableGeometry());
+    window->showMaximized();
 }
 
 void makeTopmost(QWidget* window)

@@ -30,6 +30,12 @@ void setTypingLimit(QLineEdit* box, int characters);
 // by being shown (the box then takes typing up to that text's length).
 void showWhole(QLineEdit* box, const QString& text);
 
+// Centres the window, when it is first shown, on its owner (the parent unless given) where that
+// is shown, else on the screen; without a window manager a window would sit in the corner.
+void centreWhenShown(QWidget* window, QWidget* owner = nullptr);
+// Shows the window maximized, also where no window manager maximizes it.
+void showMaximizedOnScreen(QWidget* window);
+
 // Keeps the window above all others; its position and size stay as they are. Best called in the
 // window's constructor: on a shown window Qt must hide and show it again to change the flag.
 void makeTopmost(QWidget* window);

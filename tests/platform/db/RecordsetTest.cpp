@@ -8,6 +8,7 @@
 #include "TestDatabase.h"
 #include "TestSupport.h"
 
+#include <functional>
 #include <QDir>
 #include <QFile>
 
@@ -430,12 +431,55 @@ TEST_P(RecordsetTest, read_only_sources_refuse_writes)
             rs.setValue(QStringLiteral("Name"), QStringLiteral("x"));
             FAIL() << "wrote through " << s.sql;
         } catch (const db::DbError& e) {
-            EXPECT_TRUE(e.text().startsWith(QStringLiteral("read-only recordset: "))) << e.what();
+            EXPECT_TRUE(e.text().startsWith(QStringLiteral("记录集是只读的："))) << e.what();
         }
         EXPECT_THROW(rs.addNew(), db::DbError) << s.sql;
         EXPECT_THROW(rs.deleteCurrent(), db::DbError) << s.sql;
     }
     EXPECT_EQ(countWhere(QStringLiteral("Name IN ('n1', 'n2')")), 2);
+}
+
+// These texts end up in the error boxes of windows that read and write through a recordset.
+TEST_P(RecordsetTest, errors_name_the_fault_in_the_users_language)
+{
+    addNumbered(1);
+    Recordset rs(c(), QStringLiteral("SELECT * FROM t1 ORDER BY RID"), Lock::BatchOptimistic);
+    const QString rid = rs.text(QStringLiteral("RID"));
+    const struct
+    {
+        const char* what;
+        std::function<void()> act;
+        QString text;
+    } cases[] = {
+        {"unknown field", [&] { (void)rs.value(QStringLiteral("C0201")); },
+         QStringLiteral("记录集中没有名为 C0201 的字段")},
+        {"filter typo", [&] { rs.setFilter(QStringLiteral("Name = ")); },
+         QStringLiteral("筛选条件“Name = ”第 8 个字符处有误：缺少比较的值（文字要放在单引号中）")},
+        {"past the end",
+         [&] {
+             rs.moveLast();
+             rs.moveNext();
+             rs.moveNext();
+         },
+         QStringLiteral("已到记录集末尾")},
+        {"row gone",
+         [&] {
+             rs.moveFirst();
+             m_db->openAnother()->execute(QStringLiteral("DELETE FROM t1"));
+             rs.setValue(QStringLiteral("Name"), QStringLiteral("lost"));
+             rs.updateBatch();
+         },
+         QStringLiteral("找不到要更新的记录（RID %1）：读出后它已被他人修改或删除").arg(rid)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            c.act();
+            ADD_FAILURE() << "no error";
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.text(), c.text);
+        }
+    }
 }
 
 ZCPS_ON_BOTH_ENGINES(RecordsetTest);

@@ -1,4 +1,5 @@
 #include "docx/Package.h"
+#include "FileFaults.h"
 #include "report/ReportError.h"
 #include "report/ReportWorkbook.h"
 #include "report/SheetPrinter.h"
@@ -6,6 +7,7 @@
 #include "ScriptedUi.h"
 #include "TestSupport.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 #include <QDir>
@@ -96,8 +98,12 @@ TEST(XlsxExport, a_failed_export_throws_and_keeps_the_old_file)
     const QString blocked = dir.filePath(QStringLiteral("blocked.xlsx"));
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("blocked.xlsx/inner")));
     EXPECT_THROW(XlsxExport::write(exportBook(), blocked), ReportError);
-    EXPECT_THROW(XlsxExport::write(exportBook(), dir.filePath(QStringLiteral("no/such/t.xlsx"))),
-                 ReportError);
+    try {
+        XlsxExport::write(exportBook(), dir.filePath(QStringLiteral("no/such/t.xlsx")));
+        ADD_FAILURE() << "wrote into a missing folder";
+    } catch (const ReportError& e) {
+        EXPECT_TRUE(e.text().endsWith(QStringLiteral("（文件夹不存在）"))) << e.what();
+    }
     EXPECT_EQ(readAll(path), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
               QStringList{QStringLiteral("old.xlsx")}); // no leftovers
@@ -121,6 +127,38 @@ TEST(XlsxExport, a_read_only_file_is_refused_and_kept_as_it_was)
     EXPECT_EQ(readAll(path), before);
     EXPECT_FALSE(QFile::permissions(path) & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("kept.xlsx")});
+}
+
+// A full disk is told as such, not as a bare "未知错误", and the old file stays.
+TEST(ReportExports, a_full_disk_is_named_as_the_cause)
+{
+    QTemporaryDir dir;
+    const struct
+    {
+        const char* file;
+        std::function<void(const QString&)> write;
+    } exports[] = {
+        {"old.xlsx", [](const QString& path) { XlsxExport::write(exportBook(), path); }},
+        {"old.pdf", [](const QString& path) { SheetPrinter::writePdf(exportBook(), 0, path); }},
+    };
+    for (const auto& e : exports) {
+        SCOPED_TRACE(e.file);
+        const QString path = dir.filePath(QString::fromLatin1(e.file));
+        {
+            QFile old(path);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("last year's");
+        }
+        try {
+            const zcps::test::DiskFullAfter full(1024);
+            e.write(path);
+            ADD_FAILURE() << "the export claimed success";
+        } catch (const ReportError& error) {
+            EXPECT_TRUE(error.text().contains(QStringLiteral("磁盘空间"))) << error.what();
+            EXPECT_FALSE(error.text().contains(QStringLiteral("未知错误"))) << error.what();
+        }
+        EXPECT_EQ(readAll(path), QByteArray("last year's"));
+    }
 }
 
 TEST(SheetPrinter, a_long_sheet_breaks_into_pages_and_writes_them_all_to_pdf)

@@ -145,7 +145,13 @@ TEST(SheetTemplateFile, a_failed_save_throws_and_leaves_the_old_file)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("t.sheet.json"));
     writeFile(path, "old");
-    EXPECT_THROW(richBook().save(dir.filePath(QStringLiteral("no/such/folder/t.sheet.json"))), ReportError);
+    try {
+        richBook().save(dir.filePath(QStringLiteral("no/such/folder/t.sheet.json")));
+        ADD_FAILURE() << "saved into a missing folder";
+    } catch (const ReportError& e) {
+        // The cause in the user's words, not the system's English.
+        EXPECT_TRUE(e.text().endsWith(QStringLiteral("（文件夹不存在）"))) << e.what();
+    }
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("old"));

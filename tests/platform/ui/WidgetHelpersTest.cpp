@@ -4,15 +4,16 @@
 #include "ui/BusyCursor.h"
 #include "ui/DisabledWhileBusy.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTextEdit>
 #include <QVBoxLayout>
-
-#include <gtest/gtest.h>
 
 using namespace zcps;
 
@@ -118,4 +119,38 @@ TEST(WidgetGuards, restore_what_they_changed)
     }
     EXPECT_TRUE(save.isEnabled());
     EXPECT_FALSE(del.isEnabled());
+}
+
+TEST(CentreWhenShown, centres_on_the_shown_owner_else_on_the_screen_and_only_the_first_time)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget owner;
+    owner.setGeometry(screen.left() + 40, screen.top() + 30, 500, 400);
+
+    struct Case
+    {
+        const char* what;
+        bool ownerShown;
+        QPoint centre;
+    };
+    const Case cases[] = {
+        {"no owner shown", false, screen.center()},
+        {"owner shown", true, owner.geometry().center()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        owner.setVisible(c.ownerShown);
+        QWidget window(nullptr, Qt::Window);
+        window.resize(200, 100);
+        ui::centreWhenShown(&window, &owner);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_LE((window.frameGeometry().center() - c.centre).manhattanLength(), 2);
+
+        // Moved by the user and shown again: it stays where the user put it.
+        window.hide();
+        window.move(screen.topLeft() + QPoint(5, 5));
+        window.show();
+        EXPECT_EQ(window.pos(), screen.topLeft() + QPoint(5, 5));
+    }
 }

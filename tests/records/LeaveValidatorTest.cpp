@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -99,7 +100,9 @@ TEST_F(LeaveValidatorTest, a_move_made_by_the_program_is_checked_and_undone_when
 
 TEST_F(LeaveValidatorTest, the_check_never_runs_inside_itself)
 {
-    LeaveValidator* validator = LeaveValidator::of(m_box);
+    // A new install replaces the earlier validator; its address may be reused, so watch it go.
+    const QPointer<LeaveValidator> validator = LeaveValidator::of(m_box);
+    ASSERT_FALSE(validator.isNull());
     int depth = 0;
     bool innerResult = true;
     LeaveValidator::install(m_box, [&] {
@@ -108,7 +111,7 @@ TEST_F(LeaveValidatorTest, the_check_never_runs_inside_itself)
         m_other->setFocus(); // as a message box taking the focus would
         return false;
     });
-    EXPECT_NE(LeaveValidator::of(m_box), validator);
+    EXPECT_TRUE(validator.isNull());
     EXPECT_FALSE(LeaveValidator::validateFocused(&m_window));
     EXPECT_EQ(depth, 1);
     EXPECT_FALSE(innerResult);

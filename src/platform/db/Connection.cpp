@@ -279,8 +279,11 @@ void Connection::reconnect(const QString& purpose)
 {
     QSqlDatabase db = handle();
     QSqlError last;
-    for (const int pauseMs : kReconnectPausesMs) {
-        pause(pauseMs);
+    // Once a round of tries has failed, each later statement tries once: a server away for long
+    // does not hold every click and tick for seconds.
+    const std::size_t tries = m_gaveUp ? 1 : std::size(kReconnectPausesMs);
+    for (std::size_t i = 0; i < tries; ++i) {
+        pause(kReconnectPausesMs[i]);
         db.close();
         db.setConnectOptions(
             QStringLiteral("connect_timeout=%1").arg(std::min(m_timeoutSeconds, kReconnectTimeoutSeconds)));
@@ -289,6 +292,7 @@ void Connection::reconnect(const QString& purpose)
         if (opened) {
             setUpServerSession();
             m_lost = false;
+            m_gaveUp = false;
             m_transactionCut = false;
             ++m_generation;
             return;
@@ -296,6 +300,7 @@ void Connection::reconnect(const QString& purpose)
         last = db.lastError();
     }
     m_lost = true;
+    m_gaveUp = true;
     throw DbError::fromSql(last, purpose)
         .explainedAs(QStringLiteral("与数据库服务器的连接中断，重新连接没有成功：请等服务器恢复后再试一次。"),
                      DbError::Cause::ConnectionLost);
@@ -323,6 +328,7 @@ void Connection::close()
     }
     m_inTransaction = false;
     m_lost = false;
+    m_gaveUp = false;
     m_transactionCut = false;
     QSqlDatabase::removeDatabase(m_name);
     track(false);

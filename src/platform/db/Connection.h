@@ -144,6 +144,7 @@ private:
     bool m_inTransaction = false;
     bool m_added = false;          // a Qt connection of m_name exists
     bool m_lost = false;           // the server ended the connection; reopened before the next statement
+    bool m_gaveUp = false;         // the last round of tries to reopen it failed
     bool m_transactionCut = false; // it ended inside a transaction, which the server rolled back
     bool m_waiting = false;        // a statement waits for a locked file (the event loop runs meanwhile)
     quint64 m_generation = 0;

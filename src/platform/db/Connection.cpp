@@ -336,7 +336,10 @@ void Connection::close()
 
 bool Connection::isOpen() const
 {
-    return m_added && QSqlDatabase::contains(m_name) && QSqlDatabase::database(m_name, false).isOpen();
+    if (!m_added || !QSqlDatabase::contains(m_name))
+        return false;
+    // A server connection that was lost is still ours: it opens again at its next statement.
+    return m_engine == Engine::Postgres || handle().isOpen();
 }
 
 const Dialect& Connection::dialect() const
@@ -560,7 +563,7 @@ void Connection::commit()
 void Connection::rollback()
 {
     // A cut transaction is gone with its connection: the server rolled it back.
-    if (m_transactionCut || !isOpen()) {
+    if (m_transactionCut || !m_added || !handle().isOpen()) {
         m_inTransaction = false;
         m_transactionCut = false;
         return;

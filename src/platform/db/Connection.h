@@ -76,6 +76,7 @@ public:
     void setServerLogin(const QString& user, const QString& password);
     [[nodiscard]] const QString& serverUser() const { return m_user; }
     [[nodiscard]] const QString& serverPassword() const { return m_password; }
+    // Opened and not closed since; a lost server connection counts as open (it opens again itself).
     [[nodiscard]] bool isOpen() const;
     [[nodiscard]] int state() const { return isOpen() ? 1 : 0; }
 

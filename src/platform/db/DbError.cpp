@@ -9,7 +9,8 @@ QString joined(const QString& line, const QString& driverText)
 {
     if (line.isEmpty() || driverText.startsWith(line))
         return driverText;
-    return driverText.isEmpty() ? line : line + QLatin1Char('\n') + driverText;
+    // One line with the driver's words after ours: the error boxes keep their layout.
+    return driverText.isEmpty() ? line : line + QLatin1Char(' ') + driverText;
 }
 
 std::string whatOf(const QString& purpose, const QString& text)

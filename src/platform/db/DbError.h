@@ -9,7 +9,7 @@ namespace zcps::db {
 // A failed database operation: the engine's own code and text, and what we were doing.
 // Windows catch it and decide what to show; nothing below the window layer shows a message.
 // Where the driver's text names a cause users meet often, text() begins with a Chinese line
-// naming it; the driver's own text follows on the next line, for the record.
+// naming it; the driver's own text follows it, for the record.
 class DbError : public std::runtime_error
 {
 public:

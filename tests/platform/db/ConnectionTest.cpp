@@ -267,7 +267,7 @@ TEST(DbErrorCause, driver_texts_users_meet_get_a_chinese_line_and_keep_their_own
             EXPECT_EQ(e.text(), QString::fromUtf8(k.text));
         else
             EXPECT_EQ(e.text(),
-                      db::DbError::causeLine(k.cause) + QLatin1Char('\n') + QString::fromUtf8(k.text));
+                      db::DbError::causeLine(k.cause) + QLatin1Char(' ') + QString::fromUtf8(k.text));
     }
     // The system's own texts are left as they are.
     EXPECT_EQ(db::DbError(QStringLiteral("3251"), QStringLiteral("read-only recordset: x")).text(),
@@ -286,7 +286,7 @@ TEST_P(ConnectionTest, a_refused_duplicate_names_the_constraint_in_chinese)
     } catch (const db::DbError& e) {
         EXPECT_EQ(e.cause(), db::DbError::Cause::Constraint) << e.what();
         EXPECT_TRUE(
-            e.text().startsWith(db::DbError::causeLine(db::DbError::Cause::Constraint) + QLatin1Char('\n')));
+            e.text().startsWith(db::DbError::causeLine(db::DbError::Cause::Constraint) + QLatin1Char(' ')));
         EXPECT_FALSE(e.driverText().isEmpty());
     }
 }

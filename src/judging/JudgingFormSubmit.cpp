@@ -136,20 +136,22 @@ void JudgingForm::SubmitBallots()
 
 void JudgingForm::waitForTheServer(const db::DbError& error)
 {
-    // The submit is one transaction: nothing of it was stored. The votes stay on screen, and go
-    // into the vote file too, in case this screen has to be left or restarted.
+    // The submit is one transaction, and the next one stores the same ballots once whatever became
+    // of this one. The votes stay on screen, and go into the vote file too, in case this screen has
+    // to be left or restarted.
     const QString file = VoteFile::backupPath();
     const std::optional<FileError> unsaved =
         VoteFile::write(file, VoteFile::recordsOf(m_votes, usenateid, session().LoginPassword));
     const QString where = unsaved
                               ? QStringLiteral("（投票文件没有写成：%1）").arg(unsaved->text)
                               : QStringLiteral("，也已保存到投票文件 %1").arg(QDir::toNativeSeparators(file));
-    const QString cause = error.cause() == db::DbError::Cause::Locked
-                              ? QStringLiteral("数据库文件正被其他程序使用，投票数据没有提交。")
-                              : QStringLiteral("与数据库服务器的连接中断，投票数据没有提交。");
-    ui::message(cause + QStringLiteral("\n您的投票都还在屏幕上") + where +
-                    QStringLiteral("。\n请稍候，等服务器恢复后再按“提 交”。"),
-                QStringLiteral("系统提示"), ui::Icon::Warning);
+    const bool locked = error.cause() == db::DbError::Cause::Locked;
+    const QString cause = locked ? QStringLiteral("数据库文件正被其他程序使用，投票数据没有提交。")
+                                 : QStringLiteral("与数据库服务器的连接中断，投票数据没有提交。");
+    const QString next = locked ? QStringLiteral("。\n请稍候再按“提 交”。")
+                                : QStringLiteral("。\n请稍候，等服务器恢复后再按“提 交”。");
+    ui::message(cause + QStringLiteral("\n您的投票都还在屏幕上") + where + next, QStringLiteral("系统提示"),
+                ui::Icon::Warning);
 }
 
 void JudgingForm::cmdExit_Click()

@@ -577,8 +577,16 @@ void Connection::rollback()
 
 QStringList Connection::tables()
 {
-    ensureOpen(QStringLiteral("list tables"));
-    return handle().tables(QSql::Tables);
+    const QString purpose = QStringLiteral("list tables");
+    ensureOpen(purpose);
+    QStringList all = handle().tables(QSql::Tables);
+    // The driver lists nothing, without an error, on a connection the server has ended.
+    if (all.isEmpty() && serverConnectionBroken()) {
+        m_lost = true;
+        ensureOpen(purpose);
+        all = handle().tables(QSql::Tables);
+    }
+    return all;
 }
 
 bool Connection::tableExists(const QString& name)

@@ -159,6 +159,7 @@ TEST_F(LostServerTest, a_read_is_answered_after_the_connection_is_opened_again)
              db::Recordset rs(c, QStringLiteral("SELECT * FROM t1"), db::Recordset::Lock::Optimistic);
              return rs.value(QStringLiteral("a")).toInt();
          }},
+        {"table list", [](db::Connection& c) { return c.tableExists(QStringLiteral("t1")) ? 10 : 0; }},
         {"begin", [](db::Connection& c) {
              db::Transaction tx(c);
              c.execute(QStringLiteral("UPDATE t1 SET a = a"));

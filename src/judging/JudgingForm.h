@@ -22,6 +22,9 @@ class QTimer;
 namespace zcps {
 class Session;
 }
+namespace zcps::db {
+class DbError;
+}
 namespace zcps::grid {
 class SpreadGrid;
 }
@@ -195,6 +198,9 @@ private:
     void SubmitBallots();
     // The grid during the submit's questions: the candidates of one vote, then all again.
     void showSubmitView(const CandidateList::Predicate& filter, int mode);
+    // The server is away (or the file locked) at the submit: keeps the votes, says to wait and
+    // press "提 交" again.
+    void waitForTheServer(const db::DbError& error);
     bool m_left = false; // the judge has left: the login mark is cleared and the session ended
 };
 

@@ -4,9 +4,11 @@
 #include "db/DbError.h"
 #include "judging/BallotStore.h"
 #include "judging/JudgingForm.h"
+#include "judging/VoteFile.h"
 #include "panel/JudgeAccountStore.h"
 #include "ui/Ui.h"
 
+#include <QDir>
 #include <QPushButton>
 #include <QTimer>
 
@@ -103,10 +105,19 @@ void JudgingForm::SubmitBallots()
                         QStringLiteral("系统提示"), ui::Icon::Critical);
             return;
         }
+    } catch (const db::DbError& e) {
+        showWriting(false);
+        if (e.cause() == db::DbError::Cause::ConnectionLost || e.cause() == db::DbError::Cause::Locked) {
+            waitForTheServer(e);
+            return;
+        }
+        // Nothing was written: the judge is still voting and may submit again.
+        ui::message(ui::errorWithLabels(QStringLiteral("系统生错误，数据提交失败"), e.code(), e.text()),
+                    QStringLiteral("系统提示"), ui::Icon::Critical);
+        return;
     } catch (...) {
         showWriting(false);
         const ui::ErrorParts error = ui::describeError(std::current_exception());
-        // Nothing was written: the judge is still voting and may submit again.
         ui::message(ui::errorWithLabels(QStringLiteral("系统生错误，数据提交失败"), error.code, error.text),
                     QStringLiteral("系统提示"), ui::Icon::Critical);
         return;
@@ -121,6 +132,26 @@ void JudgingForm::SubmitBallots()
         CmdSubmit->setEnabled(false);
         ui::message(done, promptTitle(), ui::Icon::Information);
     }
+}
+
+void JudgingForm::waitForTheServer(const db::DbError& error)
+{
+    // The submit is one transaction, and the next one stores the same ballots once whatever became
+    // of this one. The votes stay on screen, and go into the vote file too, in case this screen has
+    // to be left or restarted.
+    const QString file = VoteFile::backupPath();
+    const std::optional<FileError> unsaved =
+        VoteFile::write(file, VoteFile::recordsOf(m_votes, usenateid, session().LoginPassword));
+    const QString where = unsaved
+                              ? QStringLiteral("（投票文件没有写成：%1）").arg(unsaved->text)
+                              : QStringLiteral("，也已保存到投票文件 %1").arg(QDir::toNativeSeparators(file));
+    const bool locked = error.cause() == db::DbError::Cause::Locked;
+    const QString cause = locked ? QStringLiteral("数据库文件正被其他程序使用，投票数据没有提交。")
+                                 : QStringLiteral("与数据库服务器的连接中断，投票数据没有提交。");
+    const QString next = locked ? QStringLiteral("。\n请稍候再按“提 交”。")
+                                : QStringLiteral("。\n请稍候，等服务器恢复后再按“提 交”。");
+    ui::message(cause + QStringLiteral("\n您的投票都还在屏幕上") + where + next, QStringLiteral("系统提示"),
+                ui::Icon::Warning);
 }
 
 void JudgingForm::cmdExit_Click()

@@ -4,6 +4,7 @@
 #include "judging/CandidateList.h"
 #include "judging/JudgeLogin.h"
 #include "judging/JudgingForm.h"
+#include "judging/VoteFile.h"
 #include "judging/VoteFileCheck.h"
 #include "lists/MeritOrderClause.h"
 #include "meeting/console/MeetingInfo.h"
@@ -11,11 +12,13 @@
 #include "meeting/results/BallotRestore.h"
 #include "Refuse.h"
 #include "ScriptedUi.h"
+#include "ServerAway.h"
 #include "TestDatabase.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
+#include <QFile>
 #include <QPushButton>
 #include <QTimer>
 
@@ -252,6 +255,62 @@ TEST_P(JudgingFormSubmitTest, a_refused_account_update_writes_nothing_and_keeps_
         EXPECT_EQ(account(kind, "BallotSign"), QStringLiteral("1"));
         form->close();
         EXPECT_FALSE(form->isVisible());
+    }
+}
+
+TEST_P(JudgingFormSubmitTest,
+       while_the_server_is_away_the_votes_stay_and_submit_once_it_is_back_stores_each_once)
+{
+    if (engine() != db::Engine::Postgres)
+        GTEST_SKIP() << "a server that goes away";
+    for (const Evaluation side : {Evaluation::Title, Evaluation::Merit}) {
+        const EvaluationKind& kind = EvaluationKind::of(side);
+        SCOPED_TRACE(kind.ballotTable.toStdString());
+        std::unique_ptr<JudgingForm> form = openForm(side);
+        ASSERT_TRUE(form);
+        const int candidates = form->FpSp->maxRows();
+        vote(*form, 2, vote::kAbstain);
+        const auto answers = [&] {
+            for (int i = 0; i < (kind.isTitle() ? 3 : 1); ++i)
+                m_ui.expectMessage(ui::Button::Yes);
+        };
+        QFile::remove(VoteFile::backupPath());
+        {
+            ServerAway away(m_db->dbName());
+            m_ui.clearCalls();
+            answers();
+            form->CmdSubmit_Click();
+            const ScriptedUi::Call wait = m_ui.lastMessage();
+            EXPECT_TRUE(wait.text.startsWith(QStringLiteral("与数据库服务器的连接中断，投票数据没有提交。")))
+                << wait.text.toStdString();
+            EXPECT_TRUE(wait.text.endsWith(QStringLiteral("请稍候，等服务器恢复后再按“提 交”。")));
+            EXPECT_EQ(wait.title, QStringLiteral("系统提示"));
+            // The votes stay on screen and in the vote file; the judge still may not leave.
+            EXPECT_TRUE(form->CmdSubmit->isEnabled());
+            EXPECT_EQ(form->votes().size(), candidates);
+            EXPECT_EQ(form->FpSp->comboIndex(1, 2), vote::kAbstain);
+            const auto file = VoteFile::read(VoteFile::backupPath());
+            ASSERT_TRUE(file);
+            EXPECT_EQ(file->records,
+                      VoteFile::recordsOf(form->votes(), form->usenateid, QStringLiteral("0001")));
+            m_ui.clearCalls();
+            form->close();
+            EXPECT_TRUE(form->isVisible());
+            EXPECT_EQ(m_ui.lastMessage().text, kStayMessage);
+        }
+        EXPECT_EQ(ballotCount(kind), 0);
+
+        // The server is back: the same button, the same window.
+        m_ui.clearCalls();
+        answers();
+        form->CmdSubmit_Click();
+        EXPECT_EQ(m_ui.lastMessage().text, kSubmitted);
+        EXPECT_EQ(ballotCount(kind), candidates);
+        EXPECT_EQ(account(kind, "BallotSign"), QStringLiteral("1"));
+        form->close();
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_EQ(account(kind, "EnterSign"), QStringLiteral("0"));
+        m_ui.form = nullptr;
     }
 }
 

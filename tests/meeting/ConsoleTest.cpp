@@ -2,6 +2,7 @@
 #include "meeting/console/Frm_ZCPS_ZCPS.h"
 #include "meeting/console/Frm_ZCPS_ZCPS_ShowPers.h"
 #include "MeetingFixture.h"
+#include "ServerAway.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -115,6 +116,51 @@ TEST_P(ConsoleTest, start_watches_the_judges_and_exit_closes_voting)
         EXPECT_EQ(startState(*kind), QStringLiteral("0"));
         EXPECT_FALSE(again->isVisible());
     }
+}
+
+TEST_P(ConsoleTest, while_the_server_is_away_the_status_says_so_and_exit_and_the_ticks_and_count_come_back)
+{
+    if (engine() != db::Engine::Postgres)
+        GTEST_SKIP() << "a server that goes away";
+    addJudges(Title, 2);
+    addTitle(QStringLiteral("P1"), QStringLiteral("001"), QStringLiteral("0101"));
+    auto console = open(Title);
+    console->show();
+    console->cmdStart_Click();
+    const QString counts =
+        QStringLiteral("\r\n本次参评评委共　2 人；\r\n\r\n现已登录系统 0 人；\r\n\r\n已完成投票 %1 人； "
+                       "\r\n\r\n未完成投票 %2 人；");
+    console->Timer1_Timer();
+    EXPECT_EQ(console->CurDynamicInfo->text(), counts.arg(0).arg(2));
+    {
+        ServerAway away(m_db->dbName());
+        for (int tick = 0; tick < 2; ++tick) {
+            console->Timer1_Timer();
+            EXPECT_EQ(console->CurDynamicInfo->text(),
+                      QStringLiteral("\r\n与数据库服务器的连接中断，正在重新连接……"));
+        }
+        // The count refuses by the figures of the last good tick; the rest said nothing.
+        EXPECT_TRUE(m_ui.messageTexts().isEmpty());
+    }
+    vote(Title, 1, {QStringLiteral("P1")}, QStringLiteral("1"));
+    vote(Title, 2, {QStringLiteral("P1")}, QStringLiteral("2"));
+    submitAll(Title, 2);
+    console->Timer1_Timer();
+    EXPECT_EQ(console->CurDynamicInfo->text(), counts.arg(2).arg(0));
+    console->CountVotes();
+    EXPECT_EQ(m_ui.lastMessage().text, QStringLiteral("投票统计结束！"));
+
+    // Exit closes the console also while the server is away, and says voting is still open.
+    m_ui.clearCalls();
+    {
+        ServerAway away(m_db->dbName());
+        console->cmdExit_Click();
+        EXPECT_FALSE(console->isVisible());
+        ASSERT_EQ(m_ui.messageTexts().size(), 1);
+        EXPECT_TRUE(m_ui.lastMessage().text.startsWith(QStringLiteral("评审没有结束（评委仍可登录）")))
+            << m_ui.lastMessage().text.toStdString();
+    }
+    EXPECT_EQ(startState(Title), QStringLiteral("1"));
 }
 
 // Notes whether the console's progress bar is shown when each message comes up.

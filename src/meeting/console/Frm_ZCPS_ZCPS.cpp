@@ -1,6 +1,7 @@
 #include "meeting/console/Frm_ZCPS_ZCPS.h"
 
 #include "app/Session.h"
+#include "db/DbError.h"
 #include "grid/SpreadGrid.h"
 #include "meeting/console/Frm_ZCPS_ZCPS_ShowPers.h"
 #include "meeting/console/PanelCodes.h"
@@ -231,10 +232,27 @@ void Frm_ZCPS_ZCPS::cmdStart_Click()
 
 void Frm_ZCPS_ZCPS::Timer1_Timer()
 {
-    m_tick = m_status.read(m_meeting.panel, m_meeting.judges);
+    try {
+        m_tick = m_status.read(m_meeting.panel, m_meeting.judges);
+    } catch (const db::DbError& e) {
+        // A box per tick would pile up over the console and its exit: while the server is away (or
+        // the file is locked) the status says so, the figures of the last good tick stay for the
+        // count, and the next tick tries again.
+        if (e.cause() != db::DbError::Cause::ConnectionLost && e.cause() != db::DbError::Cause::Locked)
+            throw;
+        CurDynamicInfo->setText(pausedText(e.cause()));
+        return;
+    }
     if (!m_kind.isTitle() && m_tick.notVoted == 0)
         Timer1->stop();
     CurDynamicInfo->setText(VoterStatus::dynamicInfo(m_meeting.judges, m_tick));
+}
+
+QString Frm_ZCPS_ZCPS::pausedText(db::DbError::Cause cause)
+{
+    return cause == db::DbError::Cause::Locked
+               ? QStringLiteral("\r\n数据库文件正被其他程序使用，正在等待……")
+               : QStringLiteral("\r\n与数据库服务器的连接中断，正在重新连接……");
 }
 
 void Frm_ZCPS_ZCPS::Timer2_Timer()
@@ -290,8 +308,18 @@ void Frm_ZCPS_ZCPS::cmdView_Click()
 
 void Frm_ZCPS_ZCPS::cmdExit_Click()
 {
-    m_status.setVotingOpen(false);
-    close();
+    // The console closes whatever the database says: the office is never held in it.
+    const auto leave = qScopeGuard([this] { close(); });
+    try {
+        m_status.setVotingOpen(false);
+    } catch (...) {
+        const ui::ErrorParts error = ui::describeError(std::current_exception());
+        ui::message(ui::errorWithLabels(
+                        QStringLiteral("评审没有结束（评委仍可登录）：请在服务器恢复后重新打开本窗口，"
+                                       "再按“退    出”。"),
+                        error.code, error.text),
+                    QStringLiteral("提示"), ui::Icon::Warning);
+    }
 }
 
 void Frm_ZCPS_ZCPS::showStatusList(int view)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/DbError.h"
 #include "meeting/console/MeetingInfo.h"
 #include "meeting/console/VoterStatus.h"
 #include "panel/EvaluationKind.h"
@@ -43,8 +44,11 @@ public:
     void cmdGetResult_Click();
     void cmdView_Click();
     void cmdExit_Click();
+    // The count timer: the judge counts; while the database is away, a line saying so instead.
     void Timer1_Timer();
     void Timer2_Timer();
+    // The status while the server is away (or the database file is locked).
+    [[nodiscard]] static QString pausedText(db::DbError::Cause cause);
     void FpSp_Click(int col, int row);
     // Opens the voter status list in a view (1 voted, 2 not voted, 3 online).
     void showStatusList(int view);

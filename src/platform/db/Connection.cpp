@@ -5,14 +5,18 @@
 #include "db/SqlNames.h"
 
 #include <algorithm>
+#include <libpq-fe.h>
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QSet>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QThread>
+#include <sqlite3.h>
 
 namespace zcps::db {
 namespace {
@@ -50,7 +54,60 @@ Registry& registry()
     return r;
 }
 
+Connection::WaitHook& waitHook()
+{
+    static Connection::WaitHook hook;
+    return hook;
+}
+
+// Pauses before each new try to reach the server: a restart takes a few seconds.
+constexpr int kReconnectPausesMs[] = {0, 1000, 2000, 3000};
+// A try that gets no answer gives up after this long (a server that is down refuses at once).
+constexpr int kReconnectTimeoutSeconds = 3;
+constexpr int kWaitStepMs = 50;
+
 } // namespace
+
+void Connection::setWaitHook(WaitHook hook)
+{
+    waitHook() = std::move(hook);
+}
+
+void Connection::pause(int milliseconds)
+{
+    const QDeadlineTimer end(milliseconds);
+    do {
+        if (waitHook())
+            waitHook()();
+        QThread::msleep(ulong(std::clamp<qint64>(end.remainingTime(), 0, kWaitStepMs)));
+    } while (!end.hasExpired());
+}
+
+// SQLite's busy handler: waits in short steps, letting the windows paint, until the bounded wait
+// for this lock is over.
+int Connection::lockWait(void* connection, int count)
+{
+    auto* self = static_cast<Connection*>(connection);
+    if (count == 0)
+        self->m_lockWaitEnd = QDeadlineTimer(kLockWaitMs);
+    if (self->m_lockWaitEnd.hasExpired() || self->m_waiting)
+        return 0;
+    self->m_waiting = true;
+    if (waitHook())
+        waitHook()();
+    QThread::msleep(kWaitStepMs);
+    self->m_waiting = false;
+    return 1;
+}
+
+void Connection::waitOnFileLocks()
+{
+    const QVariant h = handle().driver()->handle();
+    if (qstrcmp(h.typeName(), "sqlite3*") != 0)
+        return;
+    if (sqlite3* file = *static_cast<sqlite3* const*>(h.data()))
+        sqlite3_busy_handler(file, &Connection::lockWait, this);
+}
 
 void Connection::track(bool added)
 {
@@ -123,6 +180,8 @@ void Connection::open(const QString& dataSource, const QString& dbName, int time
     m_dataSource = dataSource;
     m_dbName = dbName;
     const int timeout = timeoutSeconds > 0 ? timeoutSeconds : 20;
+    m_timeoutSeconds = timeout;
+    ++m_generation;
 
     if (isFilePath(dataSource)) {
         m_engine = Engine::Sqlite;
@@ -131,20 +190,23 @@ void Connection::open(const QString& dataSource, const QString& dbName, int time
         if (!createIfMissing) {
             if (!QFileInfo(path).isFile()) {
                 const QString refused = inputFileProblem(path, inputLimit::kDatabase);
-                throw DbError(QStringLiteral("14"),
-                              refused.isEmpty() ? QStringLiteral("unable to open database file: %1").arg(path)
-                                                : refused,
-                              QStringLiteral("open"));
+                if (!refused.isEmpty())
+                    throw DbError(QStringLiteral("14"), refused, QStringLiteral("open"));
+                throw DbError::driver(QStringLiteral("14"),
+                                      QStringLiteral("unable to open database file: %1").arg(path),
+                                      QStringLiteral("open"));
             }
             // SQLite takes an empty file for an empty database; a database always has its header.
             if (!hasDatabaseHeader(path))
-                throw DbError(QStringLiteral("26"), QStringLiteral("file is not a database: %1").arg(path),
-                              QStringLiteral("open"));
+                throw DbError::driver(QStringLiteral("26"),
+                                      QStringLiteral("file is not a database: %1").arg(path),
+                                      QStringLiteral("open"));
         }
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
         track(true);
         db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(timeout * 1000));
+        db.setConnectOptions(
+            QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(std::min(timeout * 1000, kLockWaitMs)));
         if (!db.open()) {
             const DbError error = DbError::fromSql(db.lastError(), QStringLiteral("open"));
             db = QSqlDatabase();
@@ -152,6 +214,7 @@ void Connection::open(const QString& dataSource, const QString& dbName, int time
             track(false);
             throw error;
         }
+        waitOnFileLocks();
         // SQLite opens anything lazily; a first read tells a database from another file.
         QSqlQuery probe(db);
         if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
@@ -188,8 +251,64 @@ void Connection::open(const QString& dataSource, const QString& dbName, int time
         track(false);
         throw error;
     }
-    QSqlQuery setup(db);
+    setUpServerSession();
+}
+
+void Connection::setUpServerSession()
+{
+    QSqlQuery setup(handle());
     setup.exec(QStringLiteral("SET client_min_messages TO warning"));
+}
+
+QSqlDatabase Connection::handle() const
+{
+    return QSqlDatabase::database(m_name, false);
+}
+
+bool Connection::serverConnectionBroken() const
+{
+    if (m_engine != Engine::Postgres || !m_added)
+        return false;
+    const QSqlDatabase db = handle();
+    // The driver closes itself once it finds the socket gone.
+    if (!db.isOpen())
+        return true;
+    const QVariant h = db.driver()->handle();
+    if (qstrcmp(h.typeName(), "PGconn*") != 0 && qstrcmp(h.typeName(), "pg_conn*") != 0)
+        return false;
+    const PGconn* server = *static_cast<PGconn* const*>(h.data());
+    return !server || PQstatus(server) == CONNECTION_BAD;
+}
+
+void Connection::reconnect(const QString& purpose)
+{
+    QSqlDatabase db = handle();
+    QSqlError last;
+    // Once a round of tries has failed, each later statement tries once: a server away for long
+    // does not hold every click and tick for seconds.
+    const std::size_t tries = m_gaveUp ? 1 : std::size(kReconnectPausesMs);
+    for (std::size_t i = 0; i < tries; ++i) {
+        pause(kReconnectPausesMs[i]);
+        db.close();
+        db.setConnectOptions(
+            QStringLiteral("connect_timeout=%1").arg(std::min(m_timeoutSeconds, kReconnectTimeoutSeconds)));
+        const bool opened = db.open();
+        db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(m_timeoutSeconds));
+        if (opened) {
+            setUpServerSession();
+            m_lost = false;
+            m_gaveUp = false;
+            m_transactionCut = false;
+            ++m_generation;
+            return;
+        }
+        last = db.lastError();
+    }
+    m_lost = true;
+    m_gaveUp = true;
+    throw DbError::fromSql(last, purpose)
+        .explainedAs(QStringLiteral("与数据库服务器的连接中断，重新连接没有成功：请等服务器恢复后再试一次。"),
+                     DbError::Cause::ConnectionLost);
 }
 
 void Connection::setServerLogin(const QString& user, const QString& password)
@@ -213,13 +332,19 @@ void Connection::close()
         }
     }
     m_inTransaction = false;
+    m_lost = false;
+    m_gaveUp = false;
+    m_transactionCut = false;
     QSqlDatabase::removeDatabase(m_name);
     track(false);
 }
 
 bool Connection::isOpen() const
 {
-    return m_added && QSqlDatabase::contains(m_name) && QSqlDatabase::database(m_name, false).isOpen();
+    if (!m_added || !QSqlDatabase::contains(m_name))
+        return false;
+    // A server connection that was lost is still ours: it opens again at its next statement.
+    return m_engine == Engine::Postgres || handle().isOpen();
 }
 
 const Dialect& Connection::dialect() const
@@ -232,28 +357,113 @@ QString Connection::filePath() const
     return m_engine == Engine::Sqlite ? m_dataSource.trimmed() : QString();
 }
 
-QSqlDatabase Connection::database() const
+QSqlDatabase Connection::database()
 {
-    requireOpen(QStringLiteral("database"));
-    return QSqlDatabase::database(m_name, false);
+    ensureOpen(QStringLiteral("database"));
+    return handle();
 }
 
 void Connection::requireOpen(const QString& purpose) const
 {
     if (!isOpen())
-        throw DbError(QStringLiteral("3704"), QStringLiteral("the connection is closed"), purpose);
+        throw DbError::driver(QStringLiteral("3704"), QStringLiteral("the connection is closed"), purpose);
+}
+
+namespace {
+
+DbError transactionCut(const DbError& error)
+{
+    return error.explainedAs(QStringLiteral("与数据库服务器的连接中断，这次的更改已全部撤销，一项也没有保存："
+                                            "请等服务器恢复后再做一次。"),
+                             DbError::Cause::ConnectionLost);
+}
+
+} // namespace
+
+void Connection::ensureOpen(const QString& purpose)
+{
+    if (!m_added)
+        requireOpen(purpose);
+    // A statement run from the event loop while another waits for the file would re-enter the
+    // database engine in the middle of that statement.
+    if (m_waiting)
+        throw DbError::driver(QStringLiteral("5"), QStringLiteral("database is locked"), purpose);
+    if (m_transactionCut)
+        throw transactionCut(
+            DbError::driver(QStringLiteral("08006"), QStringLiteral("connection lost"), purpose));
+    if (!m_lost && handle().isOpen())
+        return;
+    if (m_engine != Engine::Postgres)
+        requireOpen(purpose);
+    if (m_inTransaction) {
+        // Never the rest of a transaction on a new connection.
+        m_transactionCut = true;
+        throw transactionCut(
+            DbError::driver(QStringLiteral("08006"), QStringLiteral("connection lost"), purpose));
+    }
+    reconnect(purpose);
+}
+
+DbError Connection::failure(const QSqlError& error, const QString& purpose)
+{
+    if (!serverConnectionBroken())
+        return DbError::fromSql(error, purpose);
+    m_lost = true;
+    // Once the driver has closed itself it reports nothing of its own.
+    DbError lost =
+        error.type() == QSqlError::NoError
+            ? DbError::driver(QStringLiteral("08006"), QStringLiteral("no connection to the server"), purpose)
+            : DbError::fromSql(error, purpose);
+    if (m_inTransaction) {
+        m_transactionCut = true;
+        return transactionCut(lost);
+    }
+    if (lost.cause() != DbError::Cause::ConnectionLost)
+        lost = lost.explainedAs(DbError::causeLine(DbError::Cause::ConnectionLost),
+                                DbError::Cause::ConnectionLost);
+    return lost;
+}
+
+void Connection::run(const QString& purpose, bool repeatable, const std::function<void()>& attempt)
+{
+    ensureOpen(purpose);
+    try {
+        attempt();
+        return;
+    } catch (const DbError& error) {
+        if (!m_lost || m_inTransaction)
+            throw;
+        reconnect(purpose);
+        if (!repeatable) {
+            // It may or may not have reached the server before the connection went.
+            throw error.explainedAs(
+                QStringLiteral("与数据库服务器的连接中断，现已重新连接；这一步可能没有完成，"
+                               "请查看后再做一次。"),
+                DbError::Cause::ConnectionLost);
+        }
+    }
+    attempt();
+}
+
+bool Connection::isRead(const QString& sql)
+{
+    const QString s = sql.trimmed();
+    return s.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive) &&
+           (s.size() == 6 || s.at(6).isSpace() || s.at(6) == QLatin1Char('('));
 }
 
 QSqlQuery Connection::query(const QString& sql, const QVariantList& params)
 {
-    requireOpen(sql);
-    QSqlQuery q(QSqlDatabase::database(m_name, false));
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw DbError::fromSql(q.lastError(), sql);
-    bindAll(q, params);
-    if (!q.exec())
-        throw DbError::fromSql(q.lastError(), sql);
+    QSqlQuery q;
+    run(sql, isRead(sql), [&] {
+        q = QSqlQuery(handle());
+        q.setForwardOnly(true);
+        if (!q.prepare(sql))
+            throw failure(q.lastError(), sql);
+        bindAll(q, params);
+        if (!q.exec())
+            throw failure(q.lastError(), sql);
+    });
     return q;
 }
 
@@ -262,10 +472,12 @@ int Connection::execute(const QString& sql, const QVariantList& params)
     if (!params.isEmpty())
         return query(sql, params).numRowsAffected();
     // Statements without values (DDL among them) need no server-side prepare.
-    requireOpen(sql);
-    QSqlQuery q(QSqlDatabase::database(m_name, false));
-    if (!q.exec(sql))
-        throw DbError::fromSql(q.lastError(), sql);
+    QSqlQuery q;
+    run(sql, isRead(sql), [&] {
+        q = QSqlQuery(handle());
+        if (!q.exec(sql))
+            throw failure(q.lastError(), sql);
+    });
     return q.numRowsAffected();
 }
 
@@ -279,24 +491,33 @@ QVariant Connection::scalar(const QString& sql, const QVariantList& params)
 
 void Connection::begin()
 {
-    requireOpen(QStringLiteral("begin transaction"));
+    const QString purpose = QStringLiteral("begin transaction");
+    if (!m_added)
+        requireOpen(purpose);
     if (m_inTransaction)
-        throw DbError(QStringLiteral("3251"), QStringLiteral("a transaction is already open"),
-                      QStringLiteral("begin transaction"));
-    QSqlDatabase db = QSqlDatabase::database(m_name, false);
-    if (!db.transaction())
-        throw DbError::fromSql(db.lastError(), QStringLiteral("begin transaction"));
+        throw DbError(QStringLiteral("3251"), QStringLiteral("a transaction is already open"), purpose);
+    // Nothing has happened yet: safe to begin again on a reopened connection.
+    run(purpose, true, [&] {
+        QSqlDatabase db = handle();
+        if (!db.transaction())
+            throw failure(db.lastError(), purpose);
+    });
     m_inTransaction = true;
 }
 
 void Connection::beginWithWriteLock(const QString& table)
 {
-    requireOpen(QStringLiteral("begin transaction"));
+    const QString purpose = QStringLiteral("begin transaction");
+    if (!m_added)
+        requireOpen(purpose);
     if (m_inTransaction)
-        throw DbError(QStringLiteral("3251"), QStringLiteral("a transaction is already open"),
-                      QStringLiteral("begin transaction"));
+        throw DbError(QStringLiteral("3251"), QStringLiteral("a transaction is already open"), purpose);
     const QStringList statements = dialect().beginWithWriteLock(checkedName(table));
-    execute(statements.first());
+    run(purpose, true, [&] {
+        QSqlQuery q(handle());
+        if (!q.exec(statements.first()))
+            throw failure(q.lastError(), statements.first());
+    });
     m_inTransaction = true;
     try {
         for (qsizetype i = 1; i < statements.size(); ++i)
@@ -313,12 +534,32 @@ void Connection::beginWithWriteLock(const QString& table)
 
 void Connection::commit()
 {
-    requireOpen(QStringLiteral("commit"));
-    QSqlDatabase db = QSqlDatabase::database(m_name, false);
-    if (!db.commit()) {
-        const DbError error = DbError::fromSql(db.lastError(), QStringLiteral("commit"));
-        db.rollback();
+    const QString purpose = QStringLiteral("commit");
+    if (!m_transactionCut && m_inTransaction && serverConnectionBroken()) {
+        m_lost = true;
+        m_transactionCut = true;
+    }
+    if (m_transactionCut) {
         m_inTransaction = false;
+        m_transactionCut = false;
+        throw transactionCut(
+            DbError::driver(QStringLiteral("08006"), QStringLiteral("connection lost"), purpose));
+    }
+    requireOpen(purpose);
+    QSqlDatabase db = handle();
+    if (!db.commit()) {
+        const bool wasLost = serverConnectionBroken();
+        DbError error = failure(db.lastError(), purpose);
+        m_inTransaction = false;
+        m_transactionCut = false;
+        if (wasLost) {
+            // The server may have stored the transaction before the answer was lost.
+            throw error.explainedAs(
+                QStringLiteral("与数据库服务器的连接在提交时中断，无法确定这次的更改是否已经保存："
+                               "请等服务器恢复后查看，再做一次。"),
+                DbError::Cause::ConnectionLost);
+        }
+        db.rollback();
         throw error;
     }
     m_inTransaction = false;
@@ -326,21 +567,31 @@ void Connection::commit()
 
 void Connection::rollback()
 {
-    if (!isOpen()) {
+    // A cut transaction is gone with its connection: the server rolled it back.
+    if (m_transactionCut || !m_added || !handle().isOpen()) {
         m_inTransaction = false;
+        m_transactionCut = false;
         return;
     }
-    QSqlDatabase db = QSqlDatabase::database(m_name, false);
+    QSqlDatabase db = handle();
     const bool ok = db.rollback();
     m_inTransaction = false;
     if (!ok)
-        throw DbError::fromSql(db.lastError(), QStringLiteral("rollback"));
+        throw failure(db.lastError(), QStringLiteral("rollback"));
 }
 
 QStringList Connection::tables()
 {
-    requireOpen(QStringLiteral("list tables"));
-    return QSqlDatabase::database(m_name, false).tables(QSql::Tables);
+    const QString purpose = QStringLiteral("list tables");
+    ensureOpen(purpose);
+    QStringList all = handle().tables(QSql::Tables);
+    // The driver lists nothing, without an error, on a connection the server has ended.
+    if (all.isEmpty() && serverConnectionBroken()) {
+        m_lost = true;
+        ensureOpen(purpose);
+        all = handle().tables(QSql::Tables);
+    }
+    return all;
 }
 
 bool Connection::tableExists(const QString& name)

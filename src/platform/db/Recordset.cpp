@@ -495,7 +495,7 @@ struct Recordset::Impl
         }
         QSqlQuery q(connection->database());
         if (!q.prepare(sql))
-            throw DbError::fromSql(q.lastError(), sql);
+            throw connection->failure(q.lastError(), sql);
         return cache.insert(QByteArray(key.constData(), key.size()), q).value();
     }
 
@@ -525,9 +525,7 @@ struct Recordset::Impl
     {
         if (rows.empty())
             return;
-        if (!connection->isOpen())
-            throw DbError(QStringLiteral("3704"), QStringLiteral("数据库连接已关闭"),
-                          QStringLiteral("write ") + table);
+        connection->ensureOpen(QStringLiteral("write ") + table);
         // Declared first so that it goes last: statements are released after the rollback, never
         // inside an aborted server transaction.
         Statements statements;
@@ -542,7 +540,7 @@ struct Recordset::Impl
                 QSqlQuery& q = prepared(statements.updates, row, false);
                 q.bindValue(bindChanged(q, row), cells(row)[ridColumn]);
                 if (!q.exec())
-                    throw DbError::fromSql(q.lastError(), q.lastQuery());
+                    throw connection->failure(q.lastError(), q.lastQuery());
                 if (q.numRowsAffected() == 0)
                     rowNotFound(q, row);
                 break;
@@ -551,7 +549,7 @@ struct Recordset::Impl
                 QSqlQuery& q = prepared(statements.inserts, row, true);
                 bindChanged(q, row);
                 if (!q.exec())
-                    throw DbError::fromSql(q.lastError(), q.lastQuery());
+                    throw connection->failure(q.lastError(), q.lastQuery());
                 QVariant rid;
                 if (connection->dialect().returningRid().isEmpty())
                     rid = q.lastInsertId();
@@ -566,12 +564,12 @@ struct Recordset::Impl
                     const QString sql = QStringLiteral("DELETE FROM %1 WHERE RID = ?").arg(table);
                     statements.remove.emplace(connection->database());
                     if (!statements.remove->prepare(sql))
-                        throw DbError::fromSql(statements.remove->lastError(), sql);
+                        throw connection->failure(statements.remove->lastError(), sql);
                 }
                 QSqlQuery& q = *statements.remove;
                 q.bindValue(0, cells(row)[ridColumn]);
                 if (!q.exec())
-                    throw DbError::fromSql(q.lastError(), q.lastQuery());
+                    throw connection->failure(q.lastError(), q.lastQuery());
                 if (q.numRowsAffected() == 0)
                     rowNotFound(q, row);
                 break;

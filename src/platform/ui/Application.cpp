@@ -2,6 +2,7 @@
 
 #include "app/Session.h"
 #include "db/Connection.h"
+#include "ui/DatabaseWait.h"
 #include "ui/LeaveValidator.h"
 #include "ui/MenuShortcuts.h"
 #include "ui/Ui.h"
@@ -57,6 +58,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
     installPasswordStars();
     menuShortcutsFirst();
     endOnTerminationSignals();
+    keepPaintingWhileDatabaseWaits();
 }
 
 Application::~Application()

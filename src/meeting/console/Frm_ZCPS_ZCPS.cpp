@@ -79,6 +79,8 @@ Frm_ZCPS_ZCPS::Frm_ZCPS_ZCPS(Session& session, const panel::EvaluationKind& kind
     CurDynamicInfo->setObjectName(QStringLiteral("CurDynamicInfo"));
     CurDynamicInfo->setMinimumWidth(180);
     CurDynamicInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // A longer line (the server away) wraps inside the panel instead of squeezing the grid.
+    CurDynamicInfo->setWordWrap(true);
     auto* stateLayout = new QVBoxLayout(state);
     for (QPushButton* b : {cmdStart, cmdCount, cmdGetResult, cmdView, cmdExit})
         stateLayout->addWidget(b);

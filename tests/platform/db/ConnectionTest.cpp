@@ -134,7 +134,6 @@ TEST(Connection, input_files_no_program_can_read_whole_are_refused_with_the_reas
         EXPECT_THROW((void)db::loadFileBytes(path), db::DbError);
     }
 }
-}
 
 // The server ends the connection's session, as a restart or an administrator would.
 class LostServerTest : public ::testing::Test

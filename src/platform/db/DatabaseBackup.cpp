@@ -1,5 +1,6 @@
 #include "db/DatabaseBackup.h"
 
+#include "app/InputFiles.h"
 #include "app/JobFiles.h"
 #include <filesystem>
 #include <QCoreApplication>
@@ -107,6 +108,17 @@ void copyFile(const QString& from, const QString& to)
         throw fileError(ec, QDir::toNativeSeparators(from));
 }
 
+// A backup to restore must be there and be a regular file of a database's size: a device or a
+// runaway file is named as such, not as missing.
+void requireSourceFile(const QString& path, Kind kind, const QString& shown)
+{
+    if (!QFileInfo::exists(path))
+        throw BackupError(kind, QStringLiteral("53"),
+                          QStringLiteral("文件不存在：%1").arg(QDir::toNativeSeparators(shown)));
+    if (const QString problem = inputFileProblem(path, inputLimit::kDatabase); !problem.isEmpty())
+        throw BackupError(kind, QStringLiteral("75"), problem);
+}
+
 // Opens a file as one of our databases and runs an SQLite check on it; requireTables also asks
 // for the system's core tables. Failures are of the given kind and name the file as shownAs (the
 // user's file when the check runs on a copy of it).
@@ -114,9 +126,7 @@ void checkDatabaseFile(const QString& path, const QString& checkPragma, bool req
                        const QString& shownAs = {})
 {
     const QString shown = shownAs.isEmpty() ? path : shownAs;
-    if (!QFileInfo(path).isFile())
-        throw BackupError(kind, QStringLiteral("53"),
-                          QStringLiteral("文件不存在：%1").arg(QDir::toNativeSeparators(shown)));
+    requireSourceFile(path, kind, shown);
     Connection c;
     try {
         c.open(path);
@@ -350,9 +360,7 @@ void DatabaseBackup::restoreFile(const QString& source)
     const QString sourcePath = absolute(source);
     if (sameFile(sourcePath, livePath))
         throw BackupError(Kind::LiveFile, {}, QDir::toNativeSeparators(sourcePath));
-    if (!QFileInfo(sourcePath).isFile())
-        throw BackupError(Kind::BadSource, QStringLiteral("53"),
-                          QStringLiteral("文件不存在：%1").arg(QDir::toNativeSeparators(sourcePath)));
+    requireSourceFile(sourcePath, Kind::BadSource, sourcePath);
 
     // What is checked is what is written: the user's file could change in between.
     TempFileBeside fresh(livePath);
@@ -489,9 +497,7 @@ void DatabaseBackup::restoreServer(const QString& source)
     const QString sourcePath = absolute(source);
     checkServerName(safetyCopyDatabase(m_dbName));
     step(Step::Check);
-    if (!QFileInfo(sourcePath).isFile())
-        throw BackupError(Kind::BadSource, QStringLiteral("53"),
-                          QStringLiteral("文件不存在：%1").arg(QDir::toNativeSeparators(sourcePath)));
+    requireSourceFile(sourcePath, Kind::BadSource, sourcePath);
     const ToolResult listed = listArchive(m_options.pgRestore, sourcePath);
     if (listed.exitCode != 0)
         throw BackupError(Kind::BadSource, QString::number(listed.exitCode),

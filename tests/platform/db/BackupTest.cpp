@@ -1,4 +1,5 @@
 #include "db/DatabaseBackup.h"
+#include "FileFaults.h"
 #include "TestDatabase.h"
 #include "TestSupport.h"
 
@@ -204,6 +205,29 @@ TEST_P(BackupTest, sources_that_are_no_backup_of_this_engine_are_refused_untouch
         expectLiveUntouched();
     }
     EXPECT_TRUE(QFileInfo::exists(good));
+}
+
+TEST_P(BackupTest, a_source_that_is_a_device_or_beyond_any_database_is_named_so_and_refused_unread)
+{
+    backupThenChange();
+    const QString source = file(QStringLiteral("endless.bak"));
+    const struct
+    {
+        test::EndlessInput kind;
+        const char* said;
+    } cases[] = {{test::EndlessInput::Device, "不是普通文件"}, {test::EndlessInput::Huge, "超过"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said);
+        test::makeEndlessInput(source, c.kind);
+        try {
+            db::DatabaseBackup(live()).restore(source);
+            ADD_FAILURE() << "restored";
+        } catch (const db::BackupError& e) {
+            EXPECT_EQ(e.kind(), Kind::BadSource);
+            EXPECT_TRUE(e.text().contains(QString::fromUtf8(c.said))) << e.text().toStdString();
+        }
+        expectLiveUntouched();
+    }
 }
 
 TEST_P(BackupTest, a_fault_at_any_restore_step_leaves_the_live_database_and_the_earlier_safety_copy)

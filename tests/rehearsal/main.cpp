@@ -96,17 +96,24 @@ int submitAndLeave(db::Connection& connection, int senateId, const QString& user
     return 0;
 }
 
+// Each judge's client has a program folder of its own, as on its own machine: its login file
+// and vote file.
+bool useProgramFolder(const QString& folder)
+{
+    if (!QDir().mkpath(folder)) {
+        std::fprintf(stderr, "zcps-rehearsal: cannot make %s\n", qUtf8Printable(folder));
+        return false;
+    }
+    qputenv("ZCPS_HOME", QFile::encodeName(folder));
+    return true;
+}
+
 // One judge's client from login to leaving, as the judging form does it: 0 when the ballots are
 // stored, 3 when the submit failed (the votes stay in the vote file), 1 for anything else.
 int judge(const QString& server, const QString& dbName, int n, const QString& folder, const QString& release)
 {
-    // Each judge's client has a program folder of its own, as on its own machine: its login file
-    // and vote file.
-    if (!QDir().mkpath(folder)) {
-        std::fprintf(stderr, "zcps-rehearsal: cannot make %s\n", qUtf8Printable(folder));
+    if (!useProgramFolder(folder))
         return 1;
-    }
-    qputenv("ZCPS_HOME", QFile::encodeName(folder));
     ui::UnattendedService unattended;
     const QString user = rehearsal::judgeUserName(n);
     const QString password = rehearsal::judgePassword(n);
@@ -213,11 +220,8 @@ bool shown(const ui::UnattendedService& unattended, qsizetype from, const QStrin
 int formJudge(const QString& server, const QString& dbName, int n, const QString& folder,
               const QString& release, const QString& back)
 {
-    if (!QDir().mkpath(folder)) {
-        std::fprintf(stderr, "zcps-rehearsal: cannot make %s\n", qUtf8Printable(folder));
+    if (!useProgramFolder(folder))
         return 1;
-    }
-    qputenv("ZCPS_HOME", QFile::encodeName(folder));
     ui::UnattendedService unattended;
     const QString user = rehearsal::judgeUserName(n);
     const judging::JudgeLoginOutcome login = judging::JudgeLogin::run(

@@ -32,6 +32,16 @@ QVariantList toParams(const QStringList& values)
     return params;
 }
 
+// The rows of table whose unit is one of units (code keys); bind toParams(units).
+QString rowsOfUnits(const QString& table, const QStringList& units)
+{
+    return QStringLiteral(" FROM %1 WHERE upper(trim(B0110)) IN (%2)")
+        .arg(table, db::boundMarks(units.size()));
+}
+
+// Only the web side's own persons (30-character ids) are copied.
+const QString kWebPersons = QStringLiteral(" AND length(A0100) = 30");
+
 } // namespace
 
 Cls_ReceiveBS::Cls_ReceiveBS(Session& session) : m_session(session) {}
@@ -105,17 +115,15 @@ void Cls_ReceiveBS::receive(db::Connection& source, const QString& typeId)
 void Cls_ReceiveBS::checkEveryPersonArrives(db::Connection& source, const QString& typeId,
                                             const QStringList& tables)
 {
-    // Only the web side's own persons (30-character ids) are copied: a row of a mapped unit with
-    // any other id would be lost with the unit's cleared rows.
+    // A row of a mapped unit that is not a web person's would be lost with the unit's cleared rows.
     const QString personTable = db::checkedName(QStringLiteral("A001") + typeId.trimmed());
-    const QString sourceMarks = db::boundMarks(m_sourceKeys.size());
+    const QVariantList sourceParams = toParams(m_sourceKeys);
     for (const QString& table : tables) {
-        QSqlQuery q = source.query(
-            QStringLiteral("SELECT upper(trim(B0110)), COUNT(*) FROM %1 WHERE upper(trim(B0110)) "
-                           "IN (%2) AND (A0100 IS NULL OR length(A0100) <> 30) "
-                           "GROUP BY upper(trim(B0110)) ORDER BY 1")
-                .arg(table, sourceMarks),
-            toParams(m_sourceKeys));
+        QSqlQuery q = source.query(QStringLiteral("SELECT upper(trim(B0110)), COUNT(*)") +
+                                       rowsOfUnits(table, m_sourceKeys) +
+                                       QStringLiteral(" AND (A0100 IS NULL OR length(A0100) <> 30) "
+                                                      "GROUP BY upper(trim(B0110)) ORDER BY 1"),
+                                   sourceParams);
         if (q.next())
             throw ReceiveFailure{
                 QStringLiteral("数据文件中【%1】单位有%2条数据的人员编号不是网上申报的编号，无法接收！"
@@ -127,23 +135,22 @@ void Cls_ReceiveBS::checkEveryPersonArrives(db::Connection& source, const QStrin
     // only lose its persons (a unit mapped under the wrong person type, a second relation).
     QSet<QString> filled;
     {
-        QSqlQuery q = source.query(QStringLiteral("SELECT DISTINCT upper(trim(B0110)) FROM %1 WHERE "
-                                                  "upper(trim(B0110)) IN (%2) AND length(A0100) = 30")
-                                       .arg(personTable, sourceMarks),
-                                   toParams(m_sourceKeys));
+        QSqlQuery q = source.query(QStringLiteral("SELECT DISTINCT upper(trim(B0110))") +
+                                       rowsOfUnits(personTable, m_sourceKeys) + kWebPersons,
+                                   sourceParams);
         while (q.next())
             filled.insert(UnitRelationStore::codeKey(m_unitMap.value(q.value(0).toString())));
     }
+    QSet<QString> holdingPersons;
+    {
+        QSqlQuery q = m_session.MainConnection.query(QStringLiteral("SELECT DISTINCT upper(trim(B0110))") +
+                                                         rowsOfUnits(personTable, m_destinationKeys),
+                                                     toParams(m_destinationKeys));
+        while (q.next())
+            holdingPersons.insert(q.value(0).toString());
+    }
     for (const QString& destination : std::as_const(m_destinationKeys)) {
-        if (filled.contains(destination))
-            continue;
-        const bool holdsPersons =
-            m_session.MainConnection
-                .scalar(
-                    QStringLiteral("SELECT COUNT(*) FROM %1 WHERE upper(trim(B0110)) = ?").arg(personTable),
-                    {destination})
-                .toLongLong() > 0;
-        if (holdsPersons)
+        if (holdingPersons.contains(destination) && !filled.contains(destination))
             throw ReceiveFailure{
                 QStringLiteral("数据文件中没有要接收到【%1】单位的人员，接收将删除该单位现有的人员！"
                                "数据未作任何改动。")
@@ -156,8 +163,7 @@ void Cls_ReceiveBS::clearMappedUnits(const QStringList& tables)
     setStep(QStringLiteral("正在进行数据整理......"));
     try {
         for (const QString& table : tables)
-            m_session.MainConnection.execute(QStringLiteral("DELETE FROM %1 WHERE upper(trim(B0110)) IN (%2)")
-                                                 .arg(table, db::boundMarks(m_destinationKeys.size())),
+            m_session.MainConnection.execute(QStringLiteral("DELETE") + rowsOfUnits(table, m_destinationKeys),
                                              toParams(m_destinationKeys));
     } catch (const db::DbError&) {
         throw ReceiveFailure{QStringLiteral("在进行数据整理时，出现错误！")};
@@ -214,8 +220,7 @@ void Cls_ReceiveBS::takeOverPersons(db::Connection& source)
 void Cls_ReceiveBS::copySet(db::Connection& source, const QString& table, const QString& description)
 {
     setStep(QStringLiteral("正在接收【") + description + QStringLiteral("】子集信息......."));
-    const QString where = QStringLiteral(" FROM %1 WHERE upper(trim(B0110)) IN (%2) AND length(A0100) = 30")
-                              .arg(table, db::boundMarks(m_sourceKeys.size()));
+    const QString where = rowsOfUnits(table, m_sourceKeys) + kWebPersons;
     const QVariantList params = toParams(m_sourceKeys);
     const int count = source.scalar(QStringLiteral("SELECT COUNT(*)") + where, params).toInt();
     if (count > 0) {

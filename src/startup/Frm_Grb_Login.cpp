@@ -70,7 +70,7 @@ Frm_Grb_Login::Frm_Grb_Login(Session& session, QWidget* parent)
 
 void Frm_Grb_Login::ReadLoginFile()
 {
-    if (const auto record = LoginFile::read()) {
+    if (const auto record = LoginFile::readReporting()) {
         Text1->setText(record->dataSource);
         Text2->setText(record->userName);
         m_session.DbName = record->dbName;
@@ -80,8 +80,6 @@ void Frm_Grb_Login::ReadLoginFile()
         Text2->setText(QStringLiteral("Admin"));
         m_session.DbName = path;
     }
-    if (const QString refused = LoginFile::refusal(); !refused.isEmpty())
-        ui::message(refused, QStringLiteral("提示"), ui::Icon::Critical);
 }
 
 void Frm_Grb_Login::WriteLoginFile()

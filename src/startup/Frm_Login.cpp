@@ -76,7 +76,7 @@ void Frm_Login::changeEvent(QEvent* event)
 
 void Frm_Login::ReadLoginFile()
 {
-    if (const auto record = LoginFile::read()) {
+    if (const auto record = LoginFile::readReporting()) {
         Text1->setText(record->dataSource);
         Text2->setText(record->userName);
         m_session.DbName = record->dbName;
@@ -85,8 +85,6 @@ void Frm_Login::ReadLoginFile()
         Text2->setText(QStringLiteral("Sa"));
         m_session.DbName = QStringLiteral("Norvex");
     }
-    if (const QString refused = LoginFile::refusal(); !refused.isEmpty())
-        ui::message(refused, QStringLiteral("提示"), ui::Icon::Critical);
 }
 
 void Frm_Login::DoLogin()

@@ -41,6 +41,15 @@ QString LoginFile::refusal(const QString& path)
     return inputFileProblem(path, inputLimit::kLoginFile);
 }
 
+std::optional<LoginRecord> LoginFile::readReporting(const QString& path)
+{
+    if (const QString refused = refusal(path); !refused.isEmpty()) {
+        ui::message(refused, QStringLiteral("提示"), ui::Icon::Critical);
+        return std::nullopt;
+    }
+    return read(path);
+}
+
 LoginFile::WriteResult LoginFile::write(const LoginRecord& record, const QString& path)
 {
     for (const QString* v : {&record.dataSource, &record.userName, &record.dbName}) {

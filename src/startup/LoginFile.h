@@ -25,6 +25,9 @@ public:
     // Why read refuses the file without opening it (no regular file, far too large); empty when
     // it does not. For a message: a refused file is otherwise taken as a missing one.
     [[nodiscard]] static QString refusal(const QString& path = defaultPath());
+    // Reads the file as the logins do: a file refused unread is reported (title "提示") and gives
+    // nullopt like a missing one.
+    [[nodiscard]] static std::optional<LoginRecord> readReporting(const QString& path = defaultPath());
 
     enum class WriteResult
     {

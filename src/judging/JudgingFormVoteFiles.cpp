@@ -185,23 +185,23 @@ void JudgingForm::SubmitVotesFromFile()
     // The file is read and checked before anything changes.
     AdminSubmit job(session(), kind(), usenateid,
                     m_candidates ? std::optional(candidateIds(m_candidates)) : std::nullopt);
-    const AdminSubmit::Prepared prepared = job.prepare(*path);
+    const BallotFile prepared = job.prepare(*path);
     switch (prepared.outcome) {
-    case AdminSubmit::Outcome::NotFound:
+    case BallotFile::Outcome::NotFound:
         ui::message(QStringLiteral("备份文件未找到,请先备份数据!"), kSystemTitle, ui::Icon::Question);
         return;
-    case AdminSubmit::Outcome::Foreign:
+    case BallotFile::Outcome::Foreign:
         ui::message(QStringLiteral("备份文件不是当前评委的投票数据，不能提交！"), kSystemTitle,
                     ui::Icon::Question);
         return;
-    case AdminSubmit::Outcome::Empty:
+    case BallotFile::Outcome::Empty:
         ui::message(QStringLiteral("备份文件中没有当前评委的投票数据，不能提交！"), kSystemTitle,
                     ui::Icon::Question);
         return;
-    case AdminSubmit::Outcome::Broken:
+    case BallotFile::Outcome::Broken:
         showSystemError(prepared.errorCode, prepared.errorText);
         return;
-    case AdminSubmit::Outcome::Ready:
+    case BallotFile::Outcome::Ready:
         break;
     }
 

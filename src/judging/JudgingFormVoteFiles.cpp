@@ -80,8 +80,7 @@ void JudgingForm::SaveVotesToFile()
     if (!ui::askYesNo(QStringLiteral("确认保存投票数据吗？"), kSystemTitle))
         return;
     showWriting(true);
-    const std::optional<FileError> error = VoteFile::write(
-        VoteFile::backupPath(), VoteFile::recordsOf(m_votes, usenateid, session().LoginPassword));
+    const std::optional<FileError> error = writeBackupFile();
     showWriting(false);
     if (error) {
         ui::message(ui::errorWithLabels(QStringLiteral("投票数据保存失败！"), error->code, error->text),
@@ -90,6 +89,12 @@ void JudgingForm::SaveVotesToFile()
     }
     ui::message(QStringLiteral("投票数据保存目录：") + QDir::toNativeSeparators(VoteFile::backupPath()),
                 kSystemTitle, ui::Icon::Question);
+}
+
+std::optional<FileError> JudgingForm::writeBackupFile()
+{
+    return VoteFile::write(VoteFile::backupPath(),
+                           VoteFile::recordsOf(m_votes, usenateid, session().LoginPassword));
 }
 
 void JudgingForm::Menu_RES_Click()

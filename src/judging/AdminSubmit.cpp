@@ -19,12 +19,12 @@ AdminSubmit::AdminSubmit(Session& session, const panel::EvaluationKind& kind, in
     : m_session(session), m_kind(kind), m_senateId(senateId), m_candidates(std::move(candidates))
 {}
 
-AdminSubmit::Prepared AdminSubmit::prepare(const QString& path) const
+BallotFile AdminSubmit::prepare(const QString& path) const
 {
     return BallotFile::read(path, m_senateId, m_session.LoginPassword, m_candidates);
 }
 
-bool AdminSubmit::submit(const Prepared& prepared)
+bool AdminSubmit::submit(const BallotFile& prepared)
 {
     db::Connection& connection = m_session.MainConnection;
     const bool known = !connection.dataSource().isEmpty();

@@ -23,22 +23,18 @@ public:
     // The access code is the system's server role name, typed exactly, letter case included.
     [[nodiscard]] static bool accessCodeAccepted(const QString& typed);
 
-    // The file as checked: ready, or why it is refused.
-    using Outcome = BallotFile::Outcome;
-    using Prepared = BallotFile;
-
     // No candidate set: the form could not read its candidates, and every record of the judge counts.
     AdminSubmit(Session& session, const panel::EvaluationKind& kind, int senateId,
                 std::optional<QSet<QString>> candidates);
 
     // Reads and checks the file; changes nothing.
-    [[nodiscard]] Prepared prepare(const QString& path) const;
+    [[nodiscard]] BallotFile prepare(const QString& path) const;
 
     // Opens the session's connection afresh (the judge's may have broken), then replaces the judge's
     // ballots by the prepared records and marks the judge. False, with nothing changed, when the
     // panel has no account with the judge's password; database failures throw db::DbError with
     // nothing changed.
-    [[nodiscard]] bool submit(const Prepared& prepared);
+    [[nodiscard]] bool submit(const BallotFile& prepared);
 
 private:
     Session& m_session;

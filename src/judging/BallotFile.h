@@ -20,7 +20,7 @@ public:
     enum class Outcome
     {
         Ready,    // the records may be written
-        NotFound, // the file cannot be opened
+        NotFound, // there is no such file
         Foreign,  // a record of another panel or judge
         Broken,   // an unreadable file, a Result outside 1-3 or a candidate twice: errorCode and
                   // errorText say which

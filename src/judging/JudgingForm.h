@@ -21,7 +21,8 @@ class QTimer;
 
 namespace zcps {
 class Session;
-}
+struct FileError;
+} // namespace zcps
 namespace zcps::db {
 class DbError;
 }
@@ -190,6 +191,8 @@ private:
     // ---- Vote files (B): private members and declarations go here ----
     // Asks, then writes every vote to the program folder's backup file.
     void SaveVotesToFile();
+    // Writes every vote to the program folder's backup file, without asking.
+    [[nodiscard]] std::optional<FileError> writeBackupFile();
     // The administrator's submit of a vote file behind the access code.
     void SubmitVotesFromFile();
 

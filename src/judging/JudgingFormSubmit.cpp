@@ -140,8 +140,7 @@ void JudgingForm::waitForTheServer(const db::DbError& error)
     // of this one. The votes stay on screen, and go into the vote file too, in case this screen has
     // to be left or restarted.
     const QString file = VoteFile::backupPath();
-    const std::optional<FileError> unsaved =
-        VoteFile::write(file, VoteFile::recordsOf(m_votes, usenateid, session().LoginPassword));
+    const std::optional<FileError> unsaved = writeBackupFile();
     const QString where = unsaved
                               ? QStringLiteral("（投票文件没有写成：%1）").arg(unsaved->text)
                               : QStringLiteral("，也已保存到投票文件 %1").arg(QDir::toNativeSeparators(file));

@@ -80,8 +80,7 @@ void JudgingForm::SaveVotesToFile()
     if (!ui::askYesNo(QStringLiteral("确认保存投票数据吗？"), kSystemTitle))
         return;
     showWriting(true);
-    const std::optional<FileError> error = VoteFile::write(
-        VoteFile::backupPath(), VoteFile::recordsOf(m_votes, usenateid, session().LoginPassword));
+    const std::optional<FileError> error = writeBackupFile();
     showWriting(false);
     if (error) {
         ui::message(ui::errorWithLabels(QStringLiteral("投票数据保存失败！"), error->code, error->text),
@@ -90,6 +89,12 @@ void JudgingForm::SaveVotesToFile()
     }
     ui::message(QStringLiteral("投票数据保存目录：") + QDir::toNativeSeparators(VoteFile::backupPath()),
                 kSystemTitle, ui::Icon::Question);
+}
+
+std::optional<FileError> JudgingForm::writeBackupFile()
+{
+    return VoteFile::write(VoteFile::backupPath(),
+                           VoteFile::recordsOf(m_votes, usenateid, session().LoginPassword));
 }
 
 void JudgingForm::Menu_RES_Click()
@@ -185,23 +190,23 @@ void JudgingForm::SubmitVotesFromFile()
     // The file is read and checked before anything changes.
     AdminSubmit job(session(), kind(), usenateid,
                     m_candidates ? std::optional(candidateIds(m_candidates)) : std::nullopt);
-    const AdminSubmit::Prepared prepared = job.prepare(*path);
+    const BallotFile prepared = job.prepare(*path);
     switch (prepared.outcome) {
-    case AdminSubmit::Outcome::NotFound:
+    case BallotFile::Outcome::NotFound:
         ui::message(QStringLiteral("备份文件未找到,请先备份数据!"), kSystemTitle, ui::Icon::Question);
         return;
-    case AdminSubmit::Outcome::Foreign:
+    case BallotFile::Outcome::Foreign:
         ui::message(QStringLiteral("备份文件不是当前评委的投票数据，不能提交！"), kSystemTitle,
                     ui::Icon::Question);
         return;
-    case AdminSubmit::Outcome::Empty:
+    case BallotFile::Outcome::Empty:
         ui::message(QStringLiteral("备份文件中没有当前评委的投票数据，不能提交！"), kSystemTitle,
                     ui::Icon::Question);
         return;
-    case AdminSubmit::Outcome::Broken:
+    case BallotFile::Outcome::Broken:
         showSystemError(prepared.errorCode, prepared.errorText);
         return;
-    case AdminSubmit::Outcome::Ready:
+    case BallotFile::Outcome::Ready:
         break;
     }
 

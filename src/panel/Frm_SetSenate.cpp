@@ -278,8 +278,7 @@ void Frm_SetSenate::Save_Click()
     const QString codes = txtZG->tag();
     std::optional<int> saved;
     try {
-        saved = m_read ? m_store.save(year, codes, name, m_judges, *m_read)
-                       : std::optional(m_store.save(year, codes, name, m_judges));
+        saved = m_store.save(year, codes, name, m_judges, m_read);
     } catch (...) {
         ui::message(errorText(std::current_exception()), Caption, ui::Icon::Critical);
         return;

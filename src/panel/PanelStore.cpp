@@ -89,17 +89,11 @@ int PanelStore::memberCount(int id) const
 int PanelStore::save(const QString& year, const QString& codes, const QString& name,
                      const QList<PanelMember>& members)
 {
-    return *write(year, codes, name, members, nullptr);
+    return *save(year, codes, name, members, std::nullopt);
 }
 
 std::optional<int> PanelStore::save(const QString& year, const QString& codes, const QString& name,
-                                    const QList<PanelMember>& members, const ReadPanel& read)
-{
-    return write(year, codes, name, members, &read);
-}
-
-std::optional<int> PanelStore::write(const QString& year, const QString& codes, const QString& name,
-                                     const QList<PanelMember>& judges, const ReadPanel* read)
+                                    const QList<PanelMember>& judges, const std::optional<ReadPanel>& read)
 {
     // The panel table's write lock is held from here, so the check below sees every save that
     // committed before it and none can come between the check and the write.

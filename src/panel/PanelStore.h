@@ -63,18 +63,16 @@ public:
              const QList<PanelMember>& members);
     // The same, but refused (nullopt, nothing written) when it would save over the panel read while
     // another office changed it since: the read panel's judges are no longer those read, or the
-    // panel is gone and this save would make it anew.
+    // panel is gone and this save would make it anew. Without a read panel it is never refused.
     [[nodiscard]] std::optional<int> save(const QString& year, const QString& codes, const QString& name,
-                                          const QList<PanelMember>& members, const ReadPanel& read);
+                                          const QList<PanelMember>& members,
+                                          const std::optional<ReadPanel>& read);
 
     // Deletes the panel with its membership, accounts, ballots and the current-meeting row naming
     // it, all or nothing.
     void remove(int id);
 
 private:
-    std::optional<int> write(const QString& year, const QString& codes, const QString& name,
-                             const QList<PanelMember>& judges, const ReadPanel* read);
-
     db::Connection& m_connection;
     const EvaluationKind& m_kind;
 };

@@ -80,8 +80,8 @@ TEST_P(AdminSubmitTest, replaces_the_judges_ballots_by_the_files_and_marks_the_j
     const QString path = programPath(QStringLiteral("votes.txt"));
     writeFile(path, line("1", "A", "2") + line("1", "X", "1") + line("1", "B", "3"));
     AdminSubmit submit = job();
-    const AdminSubmit::Prepared prepared = submit.prepare(path);
-    ASSERT_EQ(prepared.outcome, AdminSubmit::Outcome::Ready);
+    const BallotFile prepared = submit.prepare(path);
+    ASSERT_EQ(prepared.outcome, BallotFile::Outcome::Ready);
     EXPECT_EQ(prepared.nonCandidates, 1);
     EXPECT_EQ(state(), before()); // reading and checking change nothing
     ASSERT_TRUE(submit.submit(prepared));
@@ -91,15 +91,15 @@ TEST_P(AdminSubmitTest, replaces_the_judges_ballots_by_the_files_and_marks_the_j
 
     // A form that could not read its candidates: every record of the judge counts (none would
     // otherwise, and the judge would lose every ballot).
-    const AdminSubmit::Prepared unknown = job(std::nullopt).prepare(path);
-    ASSERT_EQ(unknown.outcome, AdminSubmit::Outcome::Ready);
+    const BallotFile unknown = job(std::nullopt).prepare(path);
+    ASSERT_EQ(unknown.outcome, BallotFile::Outcome::Ready);
     EXPECT_EQ(unknown.records.size(), 3);
-    EXPECT_EQ(job(QSet<QString>{}).prepare(path).outcome, AdminSubmit::Outcome::Empty);
+    EXPECT_EQ(job(QSet<QString>{}).prepare(path).outcome, BallotFile::Outcome::Empty);
 
     // A cut last record: the complete records go in and the judge is marked all the same.
     writeFile(path, line("1", "C", "1") + "\"1\",\"A\"");
-    const AdminSubmit::Prepared cut = submit.prepare(path);
-    ASSERT_EQ(cut.outcome, AdminSubmit::Outcome::Ready);
+    const BallotFile cut = submit.prepare(path);
+    ASSERT_EQ(cut.outcome, BallotFile::Outcome::Ready);
     EXPECT_TRUE(cut.cut);
     ASSERT_TRUE(submit.submit(cut));
     EXPECT_EQ(state(), (std::vector<QVariantList>{
@@ -110,21 +110,21 @@ TEST_P(AdminSubmitTest, a_refused_file_or_write_changes_nothing)
 {
     const QString path = programPath(QStringLiteral("votes.txt"));
     AdminSubmit submit = job();
-    EXPECT_EQ(submit.prepare(path).outcome, AdminSubmit::Outcome::NotFound);
+    EXPECT_EQ(submit.prepare(path).outcome, BallotFile::Outcome::NotFound);
     struct Case
     {
         const char* what;
         QByteArray file;
-        AdminSubmit::Outcome outcome;
+        BallotFile::Outcome outcome;
     } cases[] = {
-        {"another judge", line("1", "A", "2") + line("1", "B", "2", "0002"), AdminSubmit::Outcome::Foreign},
-        {"another panel", line("2", "A", "2"), AdminSubmit::Outcome::Foreign},
-        {"result 4", line("1", "A", "4"), AdminSubmit::Outcome::Broken},
-        {"twice", line("1", "A", "2") + line("1", "A", "3"), AdminSubmit::Outcome::Broken},
+        {"another judge", line("1", "A", "2") + line("1", "B", "2", "0002"), BallotFile::Outcome::Foreign},
+        {"another panel", line("2", "A", "2"), BallotFile::Outcome::Foreign},
+        {"result 4", line("1", "A", "4"), BallotFile::Outcome::Broken},
+        {"twice", line("1", "A", "2") + line("1", "A", "3"), BallotFile::Outcome::Broken},
         // Nothing of the judge on a candidate: it would leave the judge marked with no ballot.
-        {"empty", {}, AdminSubmit::Outcome::Empty},
-        {"another file", "\"(Local)\",\"judge\",\"Norvex\"\r\n", AdminSubmit::Outcome::Empty},
-        {"no candidate", line("1", "X", "1"), AdminSubmit::Outcome::Empty},
+        {"empty", {}, BallotFile::Outcome::Empty},
+        {"another file", "\"(Local)\",\"judge\",\"Norvex\"\r\n", BallotFile::Outcome::Empty},
+        {"no candidate", line("1", "X", "1"), BallotFile::Outcome::Empty},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -134,8 +134,8 @@ TEST_P(AdminSubmitTest, a_refused_file_or_write_changes_nothing)
 
     // The database refuses a ballot: the earlier ballots and the mark stay.
     writeFile(path, line("1", "A", "2") + line("1", "B", "3"));
-    const AdminSubmit::Prepared prepared = submit.prepare(path);
-    ASSERT_EQ(prepared.outcome, AdminSubmit::Outcome::Ready);
+    const BallotFile prepared = submit.prepare(path);
+    ASSERT_EQ(prepared.outcome, BallotFile::Outcome::Ready);
     refuse(db(), kind.ballotTable, QStringLiteral("INSERT"), QStringLiteral("NEW.A0100 = 'B'"));
     EXPECT_THROW((void)submit.submit(prepared), db::DbError);
     EXPECT_EQ(state(), before());

@@ -40,6 +40,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <QApplication>
 #include <QDate>
 #include <QDir>
@@ -108,21 +109,52 @@ bool useProgramFolder(const QString& folder)
     return true;
 }
 
+void waitFor(const QString& file)
+{
+    // The caller's timeout bounds the wait.
+    while (!QFile::exists(file)) {
+        QCoreApplication::processEvents();
+        QThread::msleep(50);
+    }
+}
+
+// Says the judge is held, then waits for the release file.
+void hold(const QString& user, const QString& release)
+{
+    std::printf("%s: held\n", qUtf8Printable(user));
+    std::fflush(stdout);
+    waitFor(release);
+}
+
+// Judge n's login at a title panel, its program folder set up first; nullopt (the messages
+// printed) when the folder cannot be made or the login is refused.
+std::optional<judging::JudgeLoginOutcome> logIn(const ui::UnattendedService& unattended,
+                                                const QString& server, const QString& dbName, int n,
+                                                const QString& folder)
+{
+    if (!useProgramFolder(folder))
+        return std::nullopt;
+    const QString user = rehearsal::judgeUserName(n);
+    judging::JudgeLoginOutcome login = judging::JudgeLogin::run(
+        {server, user, rehearsal::judgePassword(n), dbName, panel::Evaluation::Title});
+    if (!login.admitted()) {
+        printMessages(user, QStringList(unattended.messages()) << login.message);
+        return std::nullopt;
+    }
+    return login;
+}
+
 // One judge's client from login to leaving, as the judging form does it: 0 when the ballots are
 // stored, 3 when the submit failed (the votes stay in the vote file), 1 for anything else.
 int judge(const QString& server, const QString& dbName, int n, const QString& folder, const QString& release)
 {
-    if (!useProgramFolder(folder))
-        return 1;
     ui::UnattendedService unattended;
+    const std::optional<judging::JudgeLoginOutcome> admitted = logIn(unattended, server, dbName, n, folder);
+    if (!admitted)
+        return 1;
+    const judging::JudgeLoginOutcome& login = *admitted;
     const QString user = rehearsal::judgeUserName(n);
     const QString password = rehearsal::judgePassword(n);
-    const judging::JudgeLoginOutcome login =
-        judging::JudgeLogin::run({server, user, password, dbName, panel::Evaluation::Title});
-    if (!login.admitted()) {
-        printMessages(user, QStringList(unattended.messages()) << login.message);
-        return 1;
-    }
     const panel::EvaluationKind& kind = panel::EvaluationKind::title();
     Session& session = *login.session;
     const QString codes =
@@ -141,13 +173,8 @@ int judge(const QString& server, const QString& dbName, int n, const QString& fo
         std::fprintf(stderr, "%s: the vote file was not written\n", qUtf8Printable(user));
         return 1;
     }
-    if (!release.isEmpty()) {
-        std::printf("%s: held\n", qUtf8Printable(user));
-        std::fflush(stdout);
-        // The caller's timeout bounds the wait.
-        while (!QFile::exists(release))
-            QThread::msleep(50);
-    }
+    if (!release.isEmpty())
+        hold(user, release);
     return submitAndLeave(session.MainConnection, login.senateId, user, password, votes);
 }
 
@@ -199,15 +226,6 @@ int count(db::Connection& connection, int judges, int candidates)
     return compareFigures(connection, judges, candidates);
 }
 
-void waitFor(const QString& file)
-{
-    // The caller's timeout bounds the wait.
-    while (!QFile::exists(file)) {
-        QCoreApplication::processEvents();
-        QThread::msleep(50);
-    }
-}
-
 bool shown(const ui::UnattendedService& unattended, qsizetype from, const QString& text)
 {
     const QStringList& all = unattended.messages();
@@ -220,18 +238,13 @@ bool shown(const ui::UnattendedService& unattended, qsizetype from, const QStrin
 int formJudge(const QString& server, const QString& dbName, int n, const QString& folder,
               const QString& release, const QString& back)
 {
-    if (!useProgramFolder(folder))
-        return 1;
     ui::UnattendedService unattended;
-    const QString user = rehearsal::judgeUserName(n);
-    const judging::JudgeLoginOutcome login = judging::JudgeLogin::run(
-        {server, user, rehearsal::judgePassword(n), dbName, panel::Evaluation::Title});
-    if (!login.admitted()) {
-        printMessages(user, QStringList(unattended.messages()) << login.message);
+    const std::optional<judging::JudgeLoginOutcome> login = logIn(unattended, server, dbName, n, folder);
+    if (!login)
         return 1;
-    }
-    auto form = std::make_unique<judging::JudgingForm>(login.session, panel::Evaluation::Title,
-                                                       login.senateId, login.workState);
+    const QString user = rehearsal::judgeUserName(n);
+    auto form = std::make_unique<judging::JudgingForm>(login->session, panel::Evaluation::Title,
+                                                       login->senateId, login->workState);
     form->show();
     form->Timer1_Timer();
     const auto& candidates = form->candidates();
@@ -245,9 +258,7 @@ int formJudge(const QString& server, const QString& dbName, int n, const QString
         form->FpSp->setComboIndex(1, row, position);
         form->FpSp_ComboSelChange(1, row, position);
     }
-    std::printf("%s: held\n", qUtf8Printable(user));
-    std::fflush(stdout);
-    waitFor(release);
+    hold(user, release);
 
     const QString wait = QStringLiteral("请稍候，等服务器恢复后再按“提 交”。");
     qsizetype from = unattended.messages().size();

@@ -22,10 +22,11 @@ public:
         Restored, // every record replaced the ballots; the judge is marked
         Cut,      // the file ended inside a record: its complete records replaced the ballots, and
                   // the judge is not marked as submitted
-        NotFound, // the file cannot be opened
+        NotFound, // there is no such file
         Foreign,  // a record of another panel or judge
         Empty,    // no complete record of the judge: an empty file, another text file, a cut first record
-        Broken,   // a result outside 1-3, a candidate twice, or no such judge: errorCode and errorText
+        Broken,   // an unreadable file, a result outside 1-3, a candidate twice, or no such judge:
+                  // errorCode and errorText say which
     };
     struct Result
     {

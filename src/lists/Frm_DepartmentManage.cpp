@@ -21,7 +21,6 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <utility>
 
 namespace zcps::lists {
 
@@ -122,12 +121,10 @@ Frm_DepartmentManage::Frm_DepartmentManage(Session& session, QWidget* parent)
 
     // The popup runs the same commands as the toolbar, on the node it was opened on. It calls them
     // itself: the toolbar's buttons follow node clicks only and may be disabled meanwhile.
-    for (const auto& [entry, key] :
-         {std::pair{mnu_AddTj, QStringLiteral("AddTj")}, std::pair{mnu_AddXj, QStringLiteral("AddXj")},
-          std::pair{mnu_Edit, QStringLiteral("Edit")}, std::pair{mnu_delUnit, QStringLiteral("Del")}}) {
-        connect(entry, &QAction::triggered, this,
-                [this, key] { ui::guarded([&] { Toolbar1_ButtonClick(key); }); });
-    }
+    command(mnu_AddTj, QStringLiteral("AddTj"));
+    command(mnu_AddXj, QStringLiteral("AddXj"));
+    command(mnu_Edit, QStringLiteral("Edit"));
+    command(mnu_delUnit, QStringLiteral("Del"));
 
     Tv = new QTreeWidget(this);
     Tv->setObjectName(QStringLiteral("Tv"));

@@ -6,6 +6,7 @@
 #include "lists/Frm_ZCPS_PersList.h"
 #include "lists/Frm_ZCPY_PersList.h"
 #include "lists/Frm_ZCPY_SetOrder.h"
+#include "lists/UnitTreeStore.h"
 #include "ui/Ui.h"
 #include "ui/WindowFactories.h"
 
@@ -46,12 +47,6 @@ QDialog* createUnitSummaryPersonList(Session& session, int UFormShowStatue, QWid
 
 namespace {
 
-bool hasUnits(Session& session, const QString& table)
-{
-    return session.MainConnection.scalar(QStringLiteral("Select count(*) as Con from %1").arg(table))
-               .toInt() > 0;
-}
-
 bool isType(const QString& typeId, const char* type)
 {
     return typeId.compare(QLatin1String(type), Qt::CaseInsensitive) == 0;
@@ -65,9 +60,8 @@ void showSchemeResult(Session& session, const QString& typeId, const QString& na
     if (isType(typeId, "A001")) {
         dialog.reset(createTitlePersonList(session, nullptr));
     } else {
-        const int statue = (hasUnits(session, QStringLiteral("sr_ps_department")) ? 1 : 0) +
-                           (hasUnits(session, QStringLiteral("sr_py_department")) ? 2 : 0);
-        dialog.reset(createUnitSummaryPersonList(session, statue, nullptr));
+        dialog.reset(
+            createUnitSummaryPersonList(session, unitSummaryShowState(session.MainConnection), nullptr));
     }
     auto* list = static_cast<Frm_PersList*>(dialog.get());
     const bool judges = isType(typeId, "A003");

@@ -17,10 +17,22 @@ const QString kPersonTypes = QStringLiteral("A002,A003");
 } // namespace
 
 const QString UnitTreeStore::MeritUnitTable = QStringLiteral("sr_Py_Department");
+const QString UnitTreeStore::TitleUnitTable = QStringLiteral("sr_PS_Department");
 
 UnitTreeStore::UnitTreeStore(db::Connection& connection, const QString& table)
     : m_connection(connection), m_table(db::checkedName(table))
 {}
+
+int UnitTreeStore::count() const
+{
+    return m_connection.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(m_table)).toInt();
+}
+
+int unitSummaryShowState(db::Connection& connection)
+{
+    return (UnitTreeStore(connection, UnitTreeStore::TitleUnitTable).count() > 0 ? 1 : 0) +
+           (UnitTreeStore(connection, UnitTreeStore::MeritUnitTable).count() > 0 ? 2 : 0);
+}
 
 QList<UnitRow> UnitTreeStore::read(const QString& where, const QVariantList& params) const
 {

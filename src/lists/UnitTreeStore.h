@@ -19,6 +19,8 @@ class UnitTreeStore
 public:
     // The unit table every side's unit tree editor works on.
     static const QString MeritUnitTable; // "sr_Py_Department"
+    // The title side's unit table, which the title person list reads.
+    static const QString TitleUnitTable; // "sr_PS_Department"
 
     explicit UnitTreeStore(db::Connection& connection, const QString& table = MeritUnitTable);
 
@@ -31,6 +33,8 @@ public:
     // The unit with this code; nullopt when the table has none.
     [[nodiscard]] std::optional<UnitRow> unit(const QString& code) const;
     [[nodiscard]] bool exists(const QString& code) const;
+    // How many units the table holds.
+    [[nodiscard]] int count() const;
 
     // Inserts a unit: CodeID "UN", CPtr 0 and the row's code, name, parent and contacts.
     void add(const UnitRow& row);
@@ -50,5 +54,9 @@ private:
     db::Connection& m_connection;
     QString m_table;
 };
+
+// The unit-summary person list's UFormShowStatue: 1 when the title side has units, plus 2 when the
+// merit side has.
+[[nodiscard]] int unitSummaryShowState(db::Connection& connection);
 
 } // namespace zcps::lists

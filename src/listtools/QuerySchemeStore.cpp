@@ -115,12 +115,12 @@ QString QuerySchemeStore::save(SchemeHead head, const QList<ConditionRow>& rows,
             // Saves over an existing scheme take turns, so that what is compared below stays true
             // until this one commits.
             std::optional<db::Transaction> transaction;
-            if (isNew)
+            if (isNew) {
                 transaction.emplace(m_connection);
-            else
-                transaction.emplace(m_connection, QStringLiteral("Cx_Main"));
-            if (isNew)
                 head.MainId = nextMainId();
+            } else {
+                transaction.emplace(m_connection, QStringLiteral("Cx_Main"));
+            }
             step(QStringLiteral("allocated"));
             if (!isNew && loaded && state(head.MainId) != *loaded)
                 return {};

@@ -1,25 +1,19 @@
 #include "shell/OfficeChecks.h"
 
 #include "db/Connection.h"
-#include "db/SqlNames.h"
+#include "lists/UnitTreeStore.h"
 #include "panel/EvaluationKind.h"
 
 namespace zcps::shell {
 
 int OfficeChecks::unitCount(const QString& unitTable)
 {
-    return m_connection.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(db::checkedName(unitTable)))
-        .toInt();
+    return lists::UnitTreeStore(m_connection, unitTable).count();
 }
 
 int OfficeChecks::unitSummaryShowState()
 {
-    int state = 0;
-    if (unitCount(panel::EvaluationKind::title().unitTable) > 0)
-        state += 1;
-    if (unitCount(panel::EvaluationKind::merit().unitTable) > 0)
-        state += 2;
-    return state;
+    return lists::unitSummaryShowState(m_connection);
 }
 
 OfficeChecks::Meeting OfficeChecks::meetingState(const panel::EvaluationKind& kind)

@@ -355,6 +355,20 @@ TEST_P(UnitTreeEditorTest, a_unit_with_an_empty_code_is_deleted_alone)
     EXPECT_EQ(unitsOf(QStringLiteral("A001A002")).size(), 4);
 }
 
+TEST_P(UnitTreeEditorTest, unit_summary_show_state_adds_one_for_title_units_and_two_for_merit_units)
+{
+    db().execute(QStringLiteral("Delete from sr_PS_Department"));
+    EXPECT_EQ(UnitTreeStore(db()).count(), 6);
+    EXPECT_EQ(UnitTreeStore(db(), UnitTreeStore::TitleUnitTable).count(), 0);
+    EXPECT_EQ(unitSummaryShowState(db()), 2);
+    db().execute(QStringLiteral("Insert into sr_PS_Department (CodeID, Code, Description, PPtr, CPtr) "
+                                "values ('UN', '01', ?, 'UN', 0)"),
+                 {QStringLiteral("县局")});
+    EXPECT_EQ(unitSummaryShowState(db()), 3);
+    db().execute(QStringLiteral("Delete from sr_Py_Department"));
+    EXPECT_EQ(unitSummaryShowState(db()), 1);
+}
+
 ZCPS_ON_BOTH_ENGINES(UnitTreeEditorTest);
 
 } // namespace

@@ -379,6 +379,13 @@ DbError transactionCut(const DbError& error)
                              DbError::Cause::ConnectionLost);
 }
 
+// A transaction found cut before anything of the statement reached the server.
+DbError transactionCut(const QString& purpose)
+{
+    return transactionCut(
+        DbError::driver(QStringLiteral("08006"), QStringLiteral("connection lost"), purpose));
+}
+
 } // namespace
 
 void Connection::ensureOpen(const QString& purpose)
@@ -390,8 +397,7 @@ void Connection::ensureOpen(const QString& purpose)
     if (m_waiting)
         throw DbError::driver(QStringLiteral("5"), QStringLiteral("database is locked"), purpose);
     if (m_link == Link::TransactionCut)
-        throw transactionCut(
-            DbError::driver(QStringLiteral("08006"), QStringLiteral("connection lost"), purpose));
+        throw transactionCut(purpose);
     if (m_link == Link::Up && handle().isOpen())
         return;
     if (m_engine != Engine::Postgres)
@@ -399,8 +405,7 @@ void Connection::ensureOpen(const QString& purpose)
     if (m_inTransaction) {
         // Never the rest of a transaction on a new connection.
         m_link = Link::TransactionCut;
-        throw transactionCut(
-            DbError::driver(QStringLiteral("08006"), QStringLiteral("connection lost"), purpose));
+        throw transactionCut(purpose);
     }
     reconnect(purpose);
 }
@@ -542,8 +547,7 @@ void Connection::commit()
     if (m_link == Link::TransactionCut) {
         m_inTransaction = false;
         endCutTransaction();
-        throw transactionCut(
-            DbError::driver(QStringLiteral("08006"), QStringLiteral("connection lost"), purpose));
+        throw transactionCut(purpose);
     }
     requireOpen(purpose);
     QSqlDatabase db = handle();

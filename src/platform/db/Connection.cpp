@@ -260,6 +260,12 @@ void Connection::setUpServerSession()
     setup.exec(QStringLiteral("SET client_min_messages TO warning"));
 }
 
+void Connection::endCutTransaction()
+{
+    if (m_link == Link::TransactionCut)
+        m_link = Link::Lost;
+}
+
 QSqlDatabase Connection::handle() const
 {
     return QSqlDatabase::database(m_name, false);
@@ -286,7 +292,7 @@ void Connection::reconnect(const QString& purpose)
     QSqlError last;
     // Once a round of tries has failed, each later statement tries once: a server away for long
     // does not hold every click and tick for seconds.
-    const std::size_t tries = m_gaveUp ? 1 : std::size(kReconnectPausesMs);
+    const std::size_t tries = m_link == Link::GaveUp ? 1 : std::size(kReconnectPausesMs);
     for (std::size_t i = 0; i < tries; ++i) {
         pause(kReconnectPausesMs[i]);
         db.close();
@@ -296,16 +302,13 @@ void Connection::reconnect(const QString& purpose)
         db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(m_timeoutSeconds));
         if (opened) {
             setUpServerSession();
-            m_lost = false;
-            m_gaveUp = false;
-            m_transactionCut = false;
+            m_link = Link::Up;
             ++m_generation;
             return;
         }
         last = db.lastError();
     }
-    m_lost = true;
-    m_gaveUp = true;
+    m_link = Link::GaveUp;
     throw DbError::fromSql(last, purpose)
         .explainedAs(QStringLiteral("与数据库服务器的连接中断，重新连接没有成功：请等服务器恢复后再试一次。"),
                      DbError::Cause::ConnectionLost);
@@ -332,9 +335,7 @@ void Connection::close()
         }
     }
     m_inTransaction = false;
-    m_lost = false;
-    m_gaveUp = false;
-    m_transactionCut = false;
+    m_link = Link::Up;
     QSqlDatabase::removeDatabase(m_name);
     track(false);
 }
@@ -378,6 +379,13 @@ DbError transactionCut(const DbError& error)
                              DbError::Cause::ConnectionLost);
 }
 
+// A transaction found cut before anything of the statement reached the server.
+DbError transactionCut(const QString& purpose)
+{
+    return transactionCut(
+        DbError::driver(QStringLiteral("08006"), QStringLiteral("connection lost"), purpose));
+}
+
 } // namespace
 
 void Connection::ensureOpen(const QString& purpose)
@@ -388,18 +396,16 @@ void Connection::ensureOpen(const QString& purpose)
     // database engine in the middle of that statement.
     if (m_waiting)
         throw DbError::driver(QStringLiteral("5"), QStringLiteral("database is locked"), purpose);
-    if (m_transactionCut)
-        throw transactionCut(
-            DbError::driver(QStringLiteral("08006"), QStringLiteral("connection lost"), purpose));
-    if (!m_lost && handle().isOpen())
+    if (m_link == Link::TransactionCut)
+        throw transactionCut(purpose);
+    if (m_link == Link::Up && handle().isOpen())
         return;
     if (m_engine != Engine::Postgres)
         requireOpen(purpose);
     if (m_inTransaction) {
         // Never the rest of a transaction on a new connection.
-        m_transactionCut = true;
-        throw transactionCut(
-            DbError::driver(QStringLiteral("08006"), QStringLiteral("connection lost"), purpose));
+        m_link = Link::TransactionCut;
+        throw transactionCut(purpose);
     }
     reconnect(purpose);
 }
@@ -408,16 +414,17 @@ DbError Connection::failure(const QSqlError& error, const QString& purpose)
 {
     if (!serverConnectionBroken())
         return DbError::fromSql(error, purpose);
-    m_lost = true;
     // Once the driver has closed itself it reports nothing of its own.
     DbError lost =
         error.type() == QSqlError::NoError
             ? DbError::driver(QStringLiteral("08006"), QStringLiteral("no connection to the server"), purpose)
             : DbError::fromSql(error, purpose);
     if (m_inTransaction) {
-        m_transactionCut = true;
+        m_link = Link::TransactionCut;
         return transactionCut(lost);
     }
+    if (m_link == Link::Up)
+        m_link = Link::Lost;
     if (lost.cause() != DbError::Cause::ConnectionLost)
         lost = lost.explainedAs(DbError::causeLine(DbError::Cause::ConnectionLost),
                                 DbError::Cause::ConnectionLost);
@@ -431,7 +438,7 @@ void Connection::run(const QString& purpose, bool repeatable, const std::functio
         attempt();
         return;
     } catch (const DbError& error) {
-        if (!m_lost || m_inTransaction)
+        if (m_link == Link::Up || m_inTransaction)
             throw;
         reconnect(purpose);
         if (!repeatable) {
@@ -535,15 +542,12 @@ void Connection::beginWithWriteLock(const QString& table)
 void Connection::commit()
 {
     const QString purpose = QStringLiteral("commit");
-    if (!m_transactionCut && m_inTransaction && serverConnectionBroken()) {
-        m_lost = true;
-        m_transactionCut = true;
-    }
-    if (m_transactionCut) {
+    if (m_inTransaction && serverConnectionBroken())
+        m_link = Link::TransactionCut;
+    if (m_link == Link::TransactionCut) {
         m_inTransaction = false;
-        m_transactionCut = false;
-        throw transactionCut(
-            DbError::driver(QStringLiteral("08006"), QStringLiteral("connection lost"), purpose));
+        endCutTransaction();
+        throw transactionCut(purpose);
     }
     requireOpen(purpose);
     QSqlDatabase db = handle();
@@ -551,7 +555,7 @@ void Connection::commit()
         const bool wasLost = serverConnectionBroken();
         DbError error = failure(db.lastError(), purpose);
         m_inTransaction = false;
-        m_transactionCut = false;
+        endCutTransaction();
         if (wasLost) {
             // The server may have stored the transaction before the answer was lost.
             throw error.explainedAs(
@@ -568,9 +572,9 @@ void Connection::commit()
 void Connection::rollback()
 {
     // A cut transaction is gone with its connection: the server rolled it back.
-    if (m_transactionCut || !m_added || !handle().isOpen()) {
+    if (m_link == Link::TransactionCut || !m_added || !handle().isOpen()) {
         m_inTransaction = false;
-        m_transactionCut = false;
+        endCutTransaction();
         return;
     }
     QSqlDatabase db = handle();
@@ -587,7 +591,7 @@ QStringList Connection::tables()
     QStringList all = handle().tables(QSql::Tables);
     // The driver lists nothing, without an error, on a connection the server has ended.
     if (all.isEmpty() && serverConnectionBroken()) {
-        m_lost = true;
+        m_link = Link::Lost;
         ensureOpen(purpose);
         all = handle().tables(QSql::Tables);
     }

@@ -131,6 +131,8 @@ private:
     // Opens the lost server connection again, a few times over some seconds; throws when it stays away.
     void reconnect(const QString& purpose);
     void setUpServerSession();
+    // The cut transaction is over (committed or rolled back in vain); the connection stays lost.
+    void endCutTransaction();
     void waitOnFileLocks();
     static int lockWait(void* connection, int count);
     static void pause(int milliseconds);
@@ -143,11 +145,17 @@ private:
     int m_timeoutSeconds = 20;
     Engine m_engine = Engine::Sqlite;
     bool m_inTransaction = false;
-    bool m_added = false;          // a Qt connection of m_name exists
-    bool m_lost = false;           // the server ended the connection; reopened before the next statement
-    bool m_gaveUp = false;         // the last round of tries to reopen it failed
-    bool m_transactionCut = false; // it ended inside a transaction, which the server rolled back
-    bool m_waiting = false;        // a statement waits for a locked file (the event loop runs meanwhile)
+    bool m_added = false;   // a Qt connection of m_name exists
+    bool m_waiting = false; // a statement waits for a locked file (the event loop runs meanwhile)
+    // What became of the server connection: anything but Up is opened again before it is used.
+    enum class Link
+    {
+        Up,
+        Lost,          // the server ended it; reopened before the next statement
+        GaveUp,        // lost, and the last round of tries to reopen it failed
+        TransactionCut // lost inside a transaction, which the server rolled back
+    };
+    Link m_link = Link::Up;
     quint64 m_generation = 0;
     QDeadlineTimer m_lockWaitEnd;
 };

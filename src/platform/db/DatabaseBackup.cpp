@@ -2,6 +2,7 @@
 
 #include "app/InputFiles.h"
 #include "app/JobFiles.h"
+
 #include <filesystem>
 #include <QCoreApplication>
 #include <QDir>
@@ -264,13 +265,17 @@ void dropDatabase(Connection& admin, const QString& name)
     admin.execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(quotedName(name)));
 }
 
+void renameDatabase(Connection& admin, const QString& from, const QString& to)
+{
+    admin.execute(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(quotedName(from), quotedName(to)));
+}
+
 // After a swap: the database it replaced becomes the safety copy in place of the earlier one.
 void finishSwap(Connection& admin, const QString& dbName)
 {
-    const QString kept = quotedName(DatabaseBackup::safetyCopyDatabase(dbName));
-    admin.execute(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(kept));
-    admin.execute(QStringLiteral("ALTER DATABASE %1 RENAME TO %2")
-                      .arg(quotedName(DatabaseBackup::replacedDatabase(dbName)), kept));
+    const QString kept = DatabaseBackup::safetyCopyDatabase(dbName);
+    admin.execute(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(quotedName(kept)));
+    renameDatabase(admin, DatabaseBackup::replacedDatabase(dbName), kept);
 }
 
 } // namespace
@@ -544,10 +549,8 @@ void DatabaseBackup::restoreServer(const QString& source)
 
 void DatabaseBackup::swapServerDatabases(Connection& admin)
 {
-    const QString live = quotedName(m_dbName);
-    const QString kept = quotedName(safetyCopyDatabase(m_dbName));
-    const QString replaced = quotedName(replacedDatabase(m_dbName));
-    const QString fresh = quotedName(restoringDatabase(m_dbName));
+    const QString replaced = replacedDatabase(m_dbName);
+    const QString fresh = restoringDatabase(m_dbName);
 
     step(Step::RenameLive);
     // Other sessions (judging clients) are never cut off: the rename waits for them or gives up.
@@ -567,7 +570,7 @@ void DatabaseBackup::swapServerDatabases(Connection& admin)
                                   .arg(m_dbName)
                                   .arg(others));
             // A name of its own, so that a swap cut off here is told apart and undone at the next login.
-            admin.execute(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(live, replaced));
+            renameDatabase(admin, m_dbName, replaced);
             break;
         } catch (const DbError& e) {
             if (e.code() != kObjectInUse)
@@ -579,9 +582,9 @@ void DatabaseBackup::swapServerDatabases(Connection& admin)
     }
     try {
         step(Step::RenameFresh);
-        admin.execute(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(fresh, live));
+        renameDatabase(admin, fresh, m_dbName);
     } catch (...) {
-        admin.execute(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(replaced, live));
+        renameDatabase(admin, replaced, m_dbName);
         throw;
     }
     try {
@@ -616,7 +619,7 @@ bool DatabaseBackup::repairInterruptedRestore(Connection& admin, const QString& 
         back = kept;
     else
         return false;
-    admin.execute(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(quotedName(back), quotedName(dbName)));
+    renameDatabase(admin, back, dbName);
     try {
         dropDatabase(admin, fresh);
     } catch (const DbError&) {

@@ -90,7 +90,7 @@ void Frm_PS_Login::showEvent(QShowEvent* event)
 
 void Frm_PS_Login::ReadLoginFile()
 {
-    if (const auto record = startup::LoginFile::read()) {
+    if (const auto record = startup::LoginFile::readReporting()) {
         Text1->setText(record->dataSource);
         Text2->setText(record->userName);
         m_dbName = record->dbName;
@@ -99,8 +99,6 @@ void Frm_PS_Login::ReadLoginFile()
         Text2->setText(QStringLiteral("Sa"));
         m_dbName = QStringLiteral("Norvex");
     }
-    if (const QString refused = startup::LoginFile::refusal(); !refused.isEmpty())
-        ui::message(refused, QStringLiteral("提示"), ui::Icon::Critical);
 }
 
 void Frm_PS_Login::DoJudgeLogin()

@@ -107,7 +107,7 @@ void JudgingForm::SubmitBallots()
         }
     } catch (const db::DbError& e) {
         showWriting(false);
-        if (e.cause() == db::DbError::Cause::ConnectionLost || e.cause() == db::DbError::Cause::Locked) {
+        if (e.isPause()) {
             waitForTheServer(e);
             return;
         }

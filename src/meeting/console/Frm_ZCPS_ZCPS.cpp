@@ -240,7 +240,7 @@ void Frm_ZCPS_ZCPS::Timer1_Timer()
         // A box per tick would pile up over the console and its exit: while the server is away (or
         // the file is locked) the status says so, the figures of the last good tick stay for the
         // count, and the next tick tries again.
-        if (e.cause() != db::DbError::Cause::ConnectionLost && e.cause() != db::DbError::Cause::Locked)
+        if (!e.isPause())
             throw;
         CurDynamicInfo->setText(pausedText(e.cause()));
         return;

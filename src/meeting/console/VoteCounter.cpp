@@ -2,11 +2,11 @@
 
 #include "db/Connection.h"
 #include "db/Dates.h"
+#include "db/PreparedStatement.h"
 #include "db/Transaction.h"
 #include "meeting/console/MeetingInfo.h"
 #include "meeting/console/PanelCodes.h"
 #include "meeting/console/PassRule.h"
-#include "meeting/console/PreparedStatement.h"
 
 #include <array>
 #include <optional>
@@ -95,7 +95,7 @@ VoteCounter::Outcome VoteCounter::CountVotes(const MeetingInfo& meeting, const Q
     const QString update = QStringLiteral("UPDATE %1 SET %2 = ? WHERE RID = ?")
                                .arg(m_kind.candidateTable, columns.join(QStringLiteral(" = ?, ")));
     const QString date = dates::toStorage(today);
-    PreparedStatement statement(m_connection, update);
+    db::PreparedStatement statement(m_connection, update);
     if (progress)
         progress(0, int(rows.size()));
     for (qsizetype i = 0; i < rows.size(); ++i) {

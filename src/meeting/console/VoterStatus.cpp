@@ -1,7 +1,7 @@
 #include "meeting/console/VoterStatus.h"
 
 #include "db/Connection.h"
-#include "meeting/console/PreparedStatement.h"
+#include "db/PreparedStatement.h"
 #include "panel/JudgeAccountStore.h"
 
 #include <QSqlQuery>
@@ -18,9 +18,9 @@ VoterStatus::Tick VoterStatus::read(int panel, int judges)
 {
     if (!m_loggedIn) {
         const QString count = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE SenateId = ? AND %2 = '1'");
-        m_loggedIn = std::make_unique<PreparedStatement>(
+        m_loggedIn = std::make_unique<db::PreparedStatement>(
             m_connection, count.arg(m_kind.accountTable, QStringLiteral("EnterSign")));
-        m_voted = std::make_unique<PreparedStatement>(
+        m_voted = std::make_unique<db::PreparedStatement>(
             m_connection, count.arg(m_kind.accountTable, QStringLiteral("BallotSign")));
     }
     Tick tick;

@@ -9,11 +9,10 @@
 
 namespace zcps::db {
 class Connection;
-}
+class PreparedStatement;
+} // namespace zcps::db
 
 namespace zcps::meeting {
-
-class PreparedStatement;
 
 // The judges of a panel by state: the console's two counts at each tick, and the accounts the
 // voter status list shows and releases.
@@ -59,8 +58,8 @@ public:
 private:
     db::Connection& m_connection;
     const panel::EvaluationKind& m_kind;
-    std::unique_ptr<PreparedStatement> m_loggedIn;
-    std::unique_ptr<PreparedStatement> m_voted;
+    std::unique_ptr<db::PreparedStatement> m_loggedIn;
+    std::unique_ptr<db::PreparedStatement> m_voted;
 };
 
 } // namespace zcps::meeting

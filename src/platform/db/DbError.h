@@ -34,6 +34,12 @@ public:
     const QString& text() const { return m_text; }
     const QString& purpose() const { return m_purpose; }
     Cause cause() const { return m_cause; }
+    // The database is away for now (the server gone, the file locked by another program): worth
+    // telling the user to wait and try again, not a fault of what they did.
+    [[nodiscard]] bool isPause() const
+    {
+        return m_cause == Cause::ConnectionLost || m_cause == Cause::Locked;
+    }
     // The driver's or system's own text, without the Chinese line.
     const QString& driverText() const { return m_driverText; }
 

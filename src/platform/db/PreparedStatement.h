@@ -6,7 +6,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-namespace zcps::meeting {
+namespace zcps::db {
 
 // One statement prepared once and run many times: a count writes hundreds of rows and the console
 // ticks every few seconds, and on the server each prepare is a round trip of its own. Prepared
@@ -14,8 +14,8 @@ namespace zcps::meeting {
 class PreparedStatement
 {
 public:
-    PreparedStatement(db::Connection& connection, const QString& sql)
-        : m_connection(connection), m_sql(sql), m_read(db::Connection::isRead(sql))
+    PreparedStatement(Connection& connection, const QString& sql)
+        : m_connection(connection), m_sql(sql), m_read(Connection::isRead(sql))
     {
         m_connection.run(m_sql, m_read, [this] { prepare(); });
     }
@@ -51,11 +51,11 @@ private:
             throw m_connection.failure(m_query.lastError(), m_sql);
     }
 
-    db::Connection& m_connection;
+    Connection& m_connection;
     QString m_sql;
     bool m_read;
     quint64 m_generation = 0;
     QSqlQuery m_query;
 };
 
-} // namespace zcps::meeting
+} // namespace zcps::db
